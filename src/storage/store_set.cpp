@@ -1,0 +1,53 @@
+#include "storage/store_set.h"
+
+namespace korvanta::storage {
+
+const StoreRecords* StoreSet::find(std::string_view store) const {
+    const auto it = m_stores.find(std::string(store));
+    return it == m_stores.end() ? nullptr : &it->second;
+}
+
+StoreRecords& StoreSet::obtain(std::string_view store) {
+    auto [it, created] = m_stores.try_emplace(std::string(store));
+    if (created)
+        m_names.emplace_back(store);
+    return it->second;
+}
+
+RecordPtr StoreSet::get(std::string_view store, std::string_view key) const {
+    const StoreRecords* records = find(store);
+    if (!records)
+        return nullptr;
+    const auto it = records->find(key);
+    return it == records->end() ? nullptr : it->second;
+}
+
+bool StoreSet::put(std::string_view store, std::string_view key, RecordPtr value) {
+    StoreRecords& records = obtain(store);
+    if (const auto it = records.find(key); it != records.end()) {
+        it->second = std::move(value);
+        return true;
+    }
+    records.emplace(std::string(key), std::move(value));
+    return false;
+}
+
+bool StoreSet::remove(std::string_view store, std::string_view key) {
+    const auto storeIt = m_stores.find(std::string(store));
+    if (storeIt == m_stores.end())
+        return false;
+    const auto it = storeIt->second.find(key);
+    if (it == storeIt->second.end())
+        return false;
+    storeIt->second.erase(it);
+    return true;
+}
+
+std::size_t StoreSet::recordCount() const {
+    std::size_t count = 0;
+    for (const auto& [name, records] : m_stores)
+        count += records.size();
+    return count;
+}
+
+} // namespace korvanta::storage

@@ -1,0 +1,51 @@
+// Support commands for a shop's data. Inspecting commands never write; only "db compact"
+// changes the one file it is given.
+#include "db_commands.h"
+
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr char kUsage[] = R"(usage:
+  korvanta-tool db check FILE               counts per store, damaged lines, whether opening would compact
+  korvanta-tool db dump FILE [--store NAME] one JSON line per record: store, key, value
+  korvanta-tool db compact FILE             rewrite the file compactly (the only command that writes)
+
+exit codes: 0 healthy, 1 damaged but readable, 2 unreadable or refused, 64 usage
+)";
+
+int usage() {
+    std::cerr << kUsage;
+    return korvanta::tool::kUsage;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        std::cout << kUsage;
+        return 0;
+    }
+    if (args.size() < 3 || args[0] != "db")
+        return usage();
+    const std::string& command = args[1];
+    const std::string& file = args[2];
+
+    if (command == "check" && args.size() == 3)
+        return korvanta::tool::checkDatabase(file, std::cout, std::cerr);
+    if (command == "compact" && args.size() == 3)
+        return korvanta::tool::compactDatabase(file, std::cout, std::cerr);
+    if (command == "dump") {
+        std::optional<std::string> store;
+        if (args.size() == 5 && args[3] == "--store")
+            store = args[4];
+        else if (args.size() != 3)
+            return usage();
+        return korvanta::tool::dumpDatabase(file, store, std::cout, std::cerr);
+    }
+    return usage();
+}
