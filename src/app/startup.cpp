@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "services/local_database.h"
+#include "services/threaded_password_hasher.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -34,6 +35,7 @@ std::unique_ptr<QWidget> startUp(const QString& dataDirectory, const Clock& cloc
     try {
         application.database = openLocalDatabase(dataDirectory);
         application.store = std::make_unique<ShopStore>(*application.database, clock);
+        application.store->setPasswordHasher(std::make_unique<ThreadedPasswordHasher>());
         application.store->load();
     } catch (const std::exception& error) {
         application.store.reset();

@@ -1,6 +1,7 @@
 #include "domain/record_indexes.h"
 
 #include "core/record.h"
+#include "domain/availability.h"
 
 #include <algorithm>
 
@@ -9,20 +10,48 @@ namespace {
 
 std::string kindOf(const Json& record) { return text(record, "kind"); }
 
+// Only legs and orders belong to a session by their "group".
+std::string groupOf(const Json& record) {
+    const std::string kind = kindOf(record);
+    return kind == "leg" || kind == "order" ? text(record, "group") : std::string();
+}
+
+void insertSorted(std::vector<std::size_t>& positions, std::size_t position) {
+    const auto at = std::lower_bound(positions.begin(), positions.end(), position);
+    if (at == positions.end() || *at != position)
+        positions.insert(at, position);
+}
+
+void eraseSorted(std::vector<std::size_t>& positions, std::size_t position) {
+    const auto at = std::lower_bound(positions.begin(), positions.end(), position);
+    if (at != positions.end() && *at == position)
+        positions.erase(at);
+}
+
 } // namespace
 
 bool RecordIndexes::isRunningLeg(const Json& record) {
     return text(record, "kind") == "leg" && !isDeleted(record) && !has(record, "closed");
 }
 
+bool RecordIndexes::isPendingBooking(const Json& record) {
+    return text(record, "kind") == "booking" && !isDeleted(record) && isPending(record);
+}
+
 void RecordIndexes::rebuild(const RecordMap& items) {
     m_byKind.clear();
     m_runningLegs.clear();
+    m_pendingBookings.clear();
+    m_byGroup.clear();
     std::size_t position = 0;
     items.forEach([&](const std::string&, const RecordPtr& record) {
         m_byKind[kindOf(*record)].push_back(position);
         if (isRunningLeg(*record))
             m_runningLegs.insert(position);
+        if (isPendingBooking(*record))
+            m_pendingBookings.insert(position);
+        if (const std::string group = groupOf(*record); !group.empty())
+            m_byGroup[group].push_back(position);
         ++position;
     });
 }
@@ -42,12 +71,29 @@ void RecordIndexes::update(std::size_t position, const Json* previous, const Jso
         m_runningLegs.insert(position);
     else
         m_runningLegs.erase(position);
+    if (isPendingBooking(current))
+        m_pendingBookings.insert(position);
+    else
+        m_pendingBookings.erase(position);
+
+    const std::string group = groupOf(current);
+    const std::string previousGroup = previous ? groupOf(*previous) : std::string();
+    if (group != previousGroup && !previousGroup.empty())
+        eraseSorted(m_byGroup[previousGroup], position);
+    if (!group.empty())
+        insertSorted(m_byGroup[group], position);
 }
 
 const std::vector<std::size_t>& RecordIndexes::positionsOf(std::string_view kind) const {
     static const std::vector<std::size_t> none;
     const auto it = m_byKind.find(kind);
     return it == m_byKind.end() ? none : it->second;
+}
+
+const std::vector<std::size_t>& RecordIndexes::positionsInGroup(std::string_view sessionId) const {
+    static const std::vector<std::size_t> none;
+    const auto it = m_byGroup.find(sessionId);
+    return it == m_byGroup.end() ? none : it->second;
 }
 
 } // namespace korvanta

@@ -4,6 +4,7 @@
 #include "core/json.h"
 #include "domain/change_queue.h"
 #include "domain/completion.h"
+#include "domain/password_hasher.h"
 #include "domain/record_indexes.h"
 #include "domain/record_map.h"
 #include "domain/working_copy.h"
@@ -65,6 +66,42 @@ public:
     Completion _mutate(std::string permission, std::string action, Mutator mutator);
     Completion _exclusive(std::function<Completion()> action);
 
+    // Sessions and billing.
+    // Devices of a start with their players, in the order chosen; a device given twice keeps its
+    // first place and takes the later players, as a map would.
+    using DevicePlayers = std::vector<std::pair<std::string, std::int64_t>>;
+    struct SessionStart {
+        std::optional<std::string> bookingId = {}; // the booking converted into the session
+        DevicePlayers devices = {};
+        std::optional<std::string> groupId = {}; // an open group session to add the devices to
+        bool isGroup = false;
+        std::optional<std::int64_t> minutes = {}; // none for open play
+        std::string name = {};
+        std::string phone = {};
+    };
+    std::vector<RecordPtr> legsOf(std::string_view sessionId) const; // not deleted, store order
+    std::vector<RecordPtr> ordersFor(std::string_view sessionId) const;
+    std::int64_t ordersTotal(std::string_view sessionId) const;
+    std::int64_t sessionTotal(std::string_view sessionId) const;
+    // Throws StateError with the refusal when the device may not be used from `from` to `to`
+    // (no `to`: open-ended). Empty ids ignore nothing.
+    void checkAvailability(std::string_view deviceId, TimePoint from, std::optional<TimePoint> to,
+                           std::string_view ignoredBooking = {}, std::string_view ignoredLeg = {},
+                           bool reservation = false) const;
+    static bool pending(const Json& booking);
+    std::vector<RecordPtr> pendingBookings() const; // not deleted, store order
+    std::optional<TimePoint> nextBookingFor(std::string_view deviceId) const;
+    std::optional<std::int64_t> availableMinutesFor(std::string_view deviceId) const;
+    Completion startSession(SessionStart start);
+    Completion changePlayers(std::string legId, std::int64_t players);
+    Completion changeTime(std::string legId, std::int64_t minutes, bool extend);
+    Completion transfer(std::string legId, std::string deviceId);
+    Completion finish(std::string sessionId, std::optional<std::string> legId = std::nullopt);
+    Completion undoFinish(std::string sessionId);
+    // A new leg, not yet stored; refuses players outside 1..16 and minutes below 1.
+    Json _makeLeg(std::string_view deviceId, const std::string& sessionId, std::int64_t players,
+                  std::optional<std::int64_t> minutes, bool forGroup, TimePoint now) const;
+
     // Logs the staff record in and keeps it logged in across restarts (written outside the queue).
     void enterSession(RecordPtr staff);
     void logout();
@@ -95,6 +132,67 @@ public:
     // Login throttling state, used by the account operations.
     int failedLogins = 0;
     std::optional<TimePoint> lockedUntil;
+
+    // Accounts, staff and customers.
+    static std::string _normalizeUsername(std::string_view text);
+    static std::string _normalizePin(std::string_view text);
+    // The texts a login tries for an entered password, in order and without repeats.
+    static std::vector<std::string> _passwordCandidates(std::string_view password);
+    static void validateRecords(const RecordMap& records);
+    std::string synchronizationData() const; // the snapshot document of the live records, now
+
+    // The store owns its hasher, which must call back on the thread that owns the store.
+    void setPasswordHasher(std::unique_ptr<PasswordHasher> hasher) { m_hasher = std::move(hasher); }
+
+    // Account operations write the database directly, not through the change queue. Each settles
+    // after the passwords are hashed; its store changes happen on the thread that owns the store.
+    Completion login(const std::string& username, const std::string& password);
+    Completion loginAnyLocalAccount(const std::string& username, const std::string& password);
+    Completion provisionAccount(const std::string& accountKey, const std::string& shopName,
+                                const std::string& ownerName, const std::string& username, const std::string& password);
+
+    Completion saveStaff(const std::string& name, const std::string& username, const std::string& password,
+                         const std::string& role, const std::vector<std::string>& permissions);
+    Completion editStaff(const std::string& id, const std::string& name, const std::string& username,
+                         const std::string& newPassword);
+    Completion toggleStaff(const std::string& id);
+    Completion updateStaffPermissions(const std::string& id, const std::vector<std::string>& permissions);
+
+    Completion saveCustomer(const std::string& name, const std::string& phone, const std::string& notes);
+    Completion deleteCustomer(const std::string& id);
+
+private:
+    struct PasswordCheck {
+        std::optional<std::size_t> matched; // index of the first staff record a candidate matched
+        std::vector<std::string> extraHashes;
+        std::exception_ptr error;
+    };
+    struct LiveDataSwitch {
+        std::shared_ptr<const RecordMap> data;
+        std::string accountKey; // of the account switched to
+        std::string userId;
+        std::optional<Json> syncState;          // written with the switch when set
+        std::optional<std::string> spaceToRemove; // a parked account whose data now lives under accountKey
+    };
+    bool loginLocked();
+    void countFailedLogin();
+    void clearFailedLogins();
+    void checkPasswords(const std::vector<RecordPtr>& staff, const std::string& password,
+                        std::vector<HashRequest> extra, std::function<void(PasswordCheck)> done);
+    void tryLiveLogin(const std::string& username, const std::string& password, const Completion& done,
+                      std::function<void()> otherwise);
+    void tryParkedLogin(const std::string& username, const std::string& password, const Completion& done);
+    std::optional<std::string> parkingKey(std::string_view targetKey) const;
+    void switchLiveData(LiveDataSwitch change);
+    void finishProvisioning(const Completion& done, std::shared_ptr<const RecordMap> data, bool fromLive,
+                            std::optional<std::string> takenFrom, const std::string& accountKey,
+                            const std::string& shopName, const std::string& ownerName, const std::string& username,
+                            const std::string& salt, const std::string& hash, RecordPtr verified);
+    Completion hashThenMutate(const std::string& password,
+                              std::function<Completion(std::string salt, std::string hash)> next);
+    bool ownerIsLoggedIn() const;
+
+    std::unique_ptr<PasswordHasher> m_hasher = std::make_unique<InlinePasswordHasher>();
 };
 
 } // namespace korvanta

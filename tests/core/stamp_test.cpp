@@ -1,4 +1,5 @@
 #include "core/stamp.h"
+#include "support/local_zone.h"
 
 #include <gtest/gtest.h>
 
@@ -14,26 +15,7 @@ TimePoint utc(int year, unsigned month, unsigned day, int hour, int minute, int 
                                   micros));
 }
 
-// Runs a test body with the process's local time zone set to zone, restoring it afterwards.
-class LocalZone {
-public:
-    explicit LocalZone(const char* zone) {
-        if (const char* old = std::getenv("TZ"))
-            m_old = old;
-        ::setenv("TZ", zone, 1);
-        ::tzset();
-    }
-    ~LocalZone() {
-        if (m_old.empty())
-            ::unsetenv("TZ");
-        else
-            ::setenv("TZ", m_old.c_str(), 1);
-        ::tzset();
-    }
-
-private:
-    std::string m_old;
-};
+using test::LocalZone;
 
 TEST(Stamp, WritesMillisecondsAndMicrosecondsOnlyWhenPresent) {
     EXPECT_EQ(stamp(utc(2025, 3, 1, 18, 5, 9, 120000)), "2025-03-01T18:05:09.120Z");
