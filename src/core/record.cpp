@@ -19,6 +19,11 @@ std::string text(const Json& record, std::string_view key, const std::string& fa
     return value && value->is_string() ? value->get<std::string>() : fallback;
 }
 
+std::string_view textView(const Json& record, std::string_view key) {
+    const Json* value = member(record, key);
+    return value && value->is_string() ? std::string_view(value->get_ref<const std::string&>()) : std::string_view();
+}
+
 std::int64_t integerOr(const Json& record, std::string_view key, std::int64_t fallback) {
     const Json* value = member(record, key);
     if (!value)

@@ -8,12 +8,19 @@
 namespace korvanta {
 namespace {
 
-std::string kindOf(const Json& record) { return text(record, "kind"); }
+std::string_view kindOf(const Json& record) { return textView(record, "kind"); }
 
 // Only legs and orders belong to a session by their "group".
-std::string groupOf(const Json& record) {
-    const std::string kind = kindOf(record);
-    return kind == "leg" || kind == "order" ? text(record, "group") : std::string();
+std::string_view groupOf(const Json& record) {
+    const std::string_view kind = kindOf(record);
+    return kind == "leg" || kind == "order" ? textView(record, "group") : std::string_view();
+}
+
+template <typename Map>
+std::vector<std::size_t>& listFor(Map& map, std::string_view key) {
+    if (const auto it = map.find(key); it != map.end())
+        return it->second;
+    return map.emplace(std::string(key), std::vector<std::size_t>()).first->second;
 }
 
 void insertSorted(std::vector<std::size_t>& positions, std::size_t position) {
@@ -31,11 +38,11 @@ void eraseSorted(std::vector<std::size_t>& positions, std::size_t position) {
 } // namespace
 
 bool RecordIndexes::isRunningLeg(const Json& record) {
-    return text(record, "kind") == "leg" && !isDeleted(record) && !has(record, "closed");
+    return textView(record, "kind") == "leg" && !isDeleted(record) && !has(record, "closed");
 }
 
 bool RecordIndexes::isPendingBooking(const Json& record) {
-    return text(record, "kind") == "booking" && !isDeleted(record) && isPending(record);
+    return textView(record, "kind") == "booking" && !isDeleted(record) && isPending(record);
 }
 
 void RecordIndexes::rebuild(const RecordMap& items) {
@@ -45,26 +52,26 @@ void RecordIndexes::rebuild(const RecordMap& items) {
     m_byGroup.clear();
     std::size_t position = 0;
     items.forEach([&](const std::string&, const RecordPtr& record) {
-        m_byKind[kindOf(*record)].push_back(position);
+        listFor(m_byKind, kindOf(*record)).push_back(position);
         if (isRunningLeg(*record))
             m_runningLegs.insert(position);
         if (isPendingBooking(*record))
             m_pendingBookings.insert(position);
-        if (const std::string group = groupOf(*record); !group.empty())
-            m_byGroup[group].push_back(position);
+        if (const std::string_view group = groupOf(*record); !group.empty())
+            listFor(m_byGroup, group).push_back(position);
         ++position;
     });
 }
 
 void RecordIndexes::update(std::size_t position, const Json* previous, const Json& current) {
-    const std::string kind = kindOf(current);
+    const std::string_view kind = kindOf(current);
     if (!previous) {
         // New records always take the next position, so appending keeps the lists sorted.
-        m_byKind[kind].push_back(position);
-    } else if (const std::string previousKind = kindOf(*previous); previousKind != kind) {
-        auto& old = m_byKind[previousKind];
+        listFor(m_byKind, kind).push_back(position);
+    } else if (const std::string_view previousKind = kindOf(*previous); previousKind != kind) {
+        auto& old = listFor(m_byKind, previousKind);
         old.erase(std::lower_bound(old.begin(), old.end(), position));
-        auto& now = m_byKind[kind];
+        auto& now = listFor(m_byKind, kind);
         now.insert(std::lower_bound(now.begin(), now.end(), position), position);
     }
     if (isRunningLeg(current))
@@ -76,12 +83,12 @@ void RecordIndexes::update(std::size_t position, const Json* previous, const Jso
     else
         m_pendingBookings.erase(position);
 
-    const std::string group = groupOf(current);
-    const std::string previousGroup = previous ? groupOf(*previous) : std::string();
+    const std::string_view group = groupOf(current);
+    const std::string_view previousGroup = previous ? groupOf(*previous) : std::string_view();
     if (group != previousGroup && !previousGroup.empty())
-        eraseSorted(m_byGroup[previousGroup], position);
+        eraseSorted(listFor(m_byGroup, previousGroup), position);
     if (!group.empty())
-        insertSorted(m_byGroup[group], position);
+        insertSorted(listFor(m_byGroup, group), position);
 }
 
 const std::vector<std::size_t>& RecordIndexes::positionsOf(std::string_view kind) const {

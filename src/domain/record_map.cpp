@@ -1,15 +1,25 @@
 #include "domain/record_map.h"
 
+#include <mutex>
+
 namespace korvanta {
 
+RecordMap::RecordMap() : m_index(std::make_shared<SharedIndex>()) {}
+
 std::optional<std::size_t> RecordMap::positionOf(std::string_view id) const {
-    if (m_shards.empty())
+    std::size_t position;
+    {
+        std::shared_lock lock(m_index->mutex);
+        const auto it = m_index->positions.find(id);
+        if (it == m_index->positions.end())
+            return std::nullopt;
+        position = it->second;
+    }
+    // A position past this copy's end was appended by a later copy; one holding another id was
+    // appended by a sibling branch.
+    if (position >= m_size || idAt(position) != id)
         return std::nullopt;
-    const Shard& shard = *m_shards[shardOf(id)];
-    const auto it = shard.find(id);
-    if (it == shard.end())
-        return std::nullopt;
-    return it->second;
+    return position;
 }
 
 RecordPtr RecordMap::find(std::string_view id) const {
@@ -17,20 +27,26 @@ RecordPtr RecordMap::find(std::string_view id) const {
     return position ? recordAt(*position) : nullptr;
 }
 
-// A chunk or shard held by this map alone is written in place; one shared with another copy is
-// cloned first, so the other copy never sees the write.
+// A chunk held by this map alone is written in place; one shared with another copy is cloned
+// first, so the other copy never sees the write.
 RecordMap::Chunk& RecordMap::writableChunk(std::size_t index) {
     auto& chunk = m_chunks[index];
-    if (chunk.use_count() > 1)
-        chunk = std::make_shared<Chunk>(*chunk);
+    if (chunk.use_count() > 1) {
+        auto clone = std::make_shared<Chunk>();
+        clone->reserve(kChunkSize);
+        clone->assign(chunk->begin(), chunk->end());
+        chunk = std::move(clone);
+    }
     return *chunk;
 }
 
-RecordMap::Shard& RecordMap::writableShard(std::size_t index) {
-    auto& shard = m_shards[index];
-    if (shard.use_count() > 1)
-        shard = std::make_shared<Shard>(*shard);
-    return *shard;
+void RecordMap::takePrivateIndex() {
+    auto own = std::make_shared<SharedIndex>();
+    own->positions.reserve(m_size);
+    for (std::size_t position = 0; position < m_size; ++position)
+        own->positions.emplace(entry(position).id, position);
+    own->frontier = m_size;
+    m_index = std::move(own);
 }
 
 std::size_t RecordMap::set(std::string_view id, RecordPtr record) {
@@ -38,18 +54,26 @@ std::size_t RecordMap::set(std::string_view id, RecordPtr record) {
         writableChunk(*position / kChunkSize)[*position % kChunkSize].record = std::move(record);
         return *position;
     }
-    if (m_shards.empty()) {
-        m_shards.reserve(kShardCount);
-        for (std::size_t i = 0; i < kShardCount; ++i)
-            m_shards.push_back(std::make_shared<Shard>());
+    {
+        std::shared_lock lock(m_index->mutex);
+        if (m_index->frontier != m_size) {
+            lock.unlock();
+            takePrivateIndex();
+        }
     }
-    const std::size_t position = m_size++;
+    const std::size_t position = m_size;
     if (position % kChunkSize == 0) {
         m_chunks.push_back(std::make_shared<Chunk>());
         m_chunks.back()->reserve(kChunkSize);
     }
-    writableChunk(m_chunks.size() - 1).push_back({std::string(id), std::move(record)});
-    writableShard(shardOf(id)).emplace(std::string(id), position);
+    auto sharedId = std::make_shared<const std::string>(id);
+    writableChunk(m_chunks.size() - 1).push_back({sharedId, std::move(record)});
+    {
+        std::unique_lock lock(m_index->mutex);
+        m_index->positions.insert_or_assign(std::move(sharedId), position);
+        m_index->frontier = position + 1;
+    }
+    m_size = position + 1;
     return position;
 }
 

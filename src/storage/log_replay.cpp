@@ -1,36 +1,69 @@
 #include "storage/log_replay.h"
 
 #include "core/utf8.h"
+#include "storage/line_parser.h"
 #include "storage/log_format.h"
 #include "storage/storage_error.h"
-#include "storage/value_codec.h"
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace korvanta::storage {
 namespace {
 
-// Calls visit(line, number) for every line, accepting LF, CRLF and a lone CR as line ends.
-template <typename Visit>
-void forEachLine(std::string_view bytes, Visit&& visit) {
-    std::size_t number = 0;
+constexpr std::size_t kLinesWorthAThread = 4096;
+
+// Splits at LF, CR LF and lone CR. Files written here only hold LF, which memchr finds fast.
+std::vector<std::string_view> splitLines(std::string_view bytes) {
+    std::vector<std::string_view> lines;
+    lines.reserve(bytes.size() / 256 + 1);
+    const bool hasCarriageReturns = std::memchr(bytes.data(), '\r', bytes.size()) != nullptr;
     std::size_t start = 0;
     while (start < bytes.size()) {
-        std::size_t end = bytes.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            visit(bytes.substr(start), ++number);
-            return;
+        std::size_t end;
+        if (hasCarriageReturns) {
+            end = bytes.find_first_of("\r\n", start);
+        } else {
+            const void* found = std::memchr(bytes.data() + start, '\n', bytes.size() - start);
+            end = found ? static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data()) : std::string_view::npos;
         }
-        if (!visit(bytes.substr(start, end - start), ++number))
-            return;
+        if (end == std::string_view::npos) {
+            lines.push_back(bytes.substr(start));
+            break;
+        }
+        lines.push_back(bytes.substr(start, end - start));
         start = end + (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1);
     }
+    return lines;
 }
 
-bool isBlank(std::string_view bytes) {
-    return bytes.find_first_not_of(" \t\r\n") == std::string_view::npos;
+// Parses every line, on as many threads as the machine offers when the file is large.
+std::vector<ParsedLine> parseAll(const std::vector<std::string_view>& lines) {
+    std::vector<ParsedLine> parsed(lines.size());
+    const auto parseRange = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i)
+            parsed[i] = parseLine(lines[i]);
+    };
+    const std::size_t threads =
+        std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), lines.size() / kLinesWorthAThread + 1);
+    if (threads <= 1) {
+        parseRange(0, lines.size());
+        return parsed;
+    }
+    std::vector<std::thread> workers;
+    const std::size_t share = (lines.size() + threads - 1) / threads;
+    for (std::size_t t = 1; t < threads; ++t)
+        workers.emplace_back(parseRange, std::min(lines.size(), t * share), std::min(lines.size(), (t + 1) * share));
+    parseRange(0, std::min(lines.size(), share));
+    for (auto& worker : workers)
+        worker.join();
+    return parsed;
 }
+
+bool isBlank(std::string_view bytes) { return bytes.find_first_not_of(" \t\r\n") == std::string_view::npos; }
 
 void checkHeader(const Json& header) {
     if (const auto codec = header.find(kCodecMember); codec != header.end() && !codec->is_null())
@@ -43,71 +76,49 @@ void checkHeader(const Json& header) {
     }
 }
 
-bool isHeader(const Json& line) {
-    return line.is_object() && line.contains(kVersionMember) && !line.contains("key");
-}
-
+// Applies parsed lines in file order. In strict mode any unusable line refuses the whole file.
 class Replayer {
 public:
     explicit Replayer(bool strict) : m_strict(strict) {}
 
     // Returns false when reading must stop.
-    bool line(std::string_view text, std::size_t number) {
+    bool apply(ParsedLine& line, std::size_t number) {
         if (!m_image.stats.headerRead)
-            return firstLine(text);
-
-        Json parsed = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-        if (parsed.is_discarded() || !parsed.is_object())
-            return damaged(number, "is not a JSON object");
-
-        const auto key = parsed.find("key");
-        if (key == parsed.end()) {
-            if (!parsed.contains(kVersionMember))
-                return damaged(number, "is neither a record nor a header");
-            checkHeader(parsed);
-            m_image.header = std::move(parsed);
+            return firstLine(line);
+        switch (line.kind) {
+        case ParsedLine::Kind::Header:
+            checkHeader(line.value);
+            m_image.header = std::move(line.value);
             return true;
-        }
-        if (!key->is_string())
-            return damaged(number, "has a key that is not text");
-
-        std::string store;
-        if (const auto storeMember = parsed.find("store"); storeMember != parsed.end()) {
-            if (!storeMember->is_string())
-                return damaged(number, "has a store name that is not text");
-            store = storeMember->get<std::string>();
-        }
-        const std::string& keyText = key->get_ref<const std::string&>();
-
-        const auto deleted = parsed.find("deleted");
-        if (deleted != parsed.end() && deleted->is_boolean() && deleted->get<bool>()) {
-            count(m_image.stores.remove(store, keyText));
+        case ParsedLine::Kind::Delete:
+            count(m_image.stores.remove(line.store, line.key));
             return true;
+        case ParsedLine::Kind::Put:
+            count(m_image.stores.put(line.store, line.key, std::make_shared<const Json>(std::move(line.value))));
+            return true;
+        case ParsedLine::Kind::Damaged:
+            break;
         }
-        const auto value = parsed.find("value");
-        if (value == parsed.end())
-            return damaged(number, "puts a record without a value");
-
-        Json decoded = text.find("\"@") == std::string_view::npos ? std::move(*value) : decodeValue(std::move(*value));
-        count(m_image.stores.put(store, keyText, std::make_shared<const Json>(std::move(decoded))));
+        if (m_strict)
+            throw StorageError("line " + std::to_string(number) + " of the database file " + line.why);
+        // A line that cannot be used is skipped, not a reason to ignore every later change.
+        m_image.stats.damagedLines.push_back(number);
         return true;
     }
 
     LogImage take() { return std::move(m_image); }
-    LogImage& image() { return m_image; }
 
 private:
-    bool firstLine(std::string_view text) {
-        Json parsed = Json::parse(text, nullptr, false);
-        if (parsed.is_discarded() || !isHeader(parsed)) {
+    bool firstLine(ParsedLine& line) {
+        if (line.kind != ParsedLine::Kind::Header || !isHeaderObject(line.value)) {
             // Without a header nothing after it can be trusted; the caller decides what to do.
             if (m_strict)
                 throw StorageError("the first line of the database file is not a header");
             m_image.stats.damagedLines.push_back(1);
             return false;
         }
-        checkHeader(parsed);
-        m_image.header = std::move(parsed);
+        checkHeader(line.value);
+        m_image.header = std::move(line.value);
         m_image.stats.headerRead = true;
         return true;
     }
@@ -118,17 +129,18 @@ private:
             ++m_image.stats.obsoleteLines;
     }
 
-    bool damaged(std::size_t number, const char* why) {
-        if (m_strict)
-            throw StorageError("line " + std::to_string(number) + " of the database file " + why);
-        m_image.stats.damagedLines.push_back(number);
-        // A line that cannot be used is skipped, not a reason to ignore every later change.
-        return true;
-    }
-
     bool m_strict;
     LogImage m_image;
 };
+
+LogImage replayLines(const std::vector<std::string_view>& lines, bool strict) {
+    std::vector<ParsedLine> parsed = parseAll(lines);
+    Replayer replayer(strict);
+    for (std::size_t i = 0; i < parsed.size(); ++i)
+        if (!replayer.apply(parsed[i], i + 1))
+            break;
+    return replayer.take();
+}
 
 } // namespace
 
@@ -141,30 +153,25 @@ LogImage replayLog(std::string_view bytes) {
     const bool endsWithLineBreak = bytes.back() == '\n' || bytes.back() == '\r';
 
     if (isValidUtf8(bytes)) {
-        Replayer replayer(/*strict=*/false);
-        forEachLine(bytes, [&](std::string_view line, std::size_t number) { return replayer.line(line, number); });
-        LogImage image = replayer.take();
+        LogImage image = replayLines(splitLines(bytes), /*strict=*/false);
         image.stats.endsWithLineBreak = endsWithLineBreak;
         return image;
     }
 
     // Split the raw bytes at every CR and LF, keep only the pieces that are UTF-8, and read those
     // strictly: after dropping bytes, any further doubt means the file must not be trusted.
-    Replayer replayer(/*strict=*/true);
-    std::size_t number = 0;
+    std::vector<std::string_view> pieces;
     std::size_t start = 0;
     while (start <= bytes.size()) {
         std::size_t end = bytes.find_first_of("\r\n", start);
         if (end == std::string_view::npos)
             end = bytes.size();
         const std::string_view piece = bytes.substr(start, end - start);
-        if (!piece.empty()) {
-            if (isValidUtf8(piece))
-                replayer.line(piece, ++number);
-        }
+        if (!piece.empty() && isValidUtf8(piece))
+            pieces.push_back(piece);
         start = end + 1;
     }
-    LogImage image = replayer.take();
+    LogImage image = replayLines(pieces, /*strict=*/true);
     image.stats.invalidUtf8 = true;
     image.stats.endsWithLineBreak = endsWithLineBreak;
     return image;

@@ -27,12 +27,22 @@ TEST(RecordMap, KeepsInsertionOrderAndCopiesNeverSeeEachOthersWrites) {
     EXPECT_EQ(copy.size(), 1001u);
     EXPECT_EQ(*copy.positionOf("fresh"), 1000u);
 
+    // Both copies append at the same position: each keeps its own record there.
+    original.set("branch", record(-4));
+    EXPECT_EQ(original.find("branch")->at("n"), -4);
+    EXPECT_EQ(original.find("fresh"), nullptr);
+    EXPECT_EQ(copy.find("branch"), nullptr);
+    EXPECT_EQ(copy.find("fresh")->at("n"), -2);
+    copy.set("after", record(-5));
+    EXPECT_EQ(*copy.positionOf("after"), 1001u);
+    EXPECT_EQ(original.find("after"), nullptr);
+
     std::vector<std::string> ids;
     copy.forEach([&](const std::string& id, const RecordPtr&) { ids.push_back(id); });
-    ASSERT_EQ(ids.size(), 1001u);
+    ASSERT_EQ(ids.size(), 1002u);
     EXPECT_EQ(ids.front(), "id999");
     EXPECT_EQ(ids[999], "id0");
-    EXPECT_EQ(ids.back(), "fresh");
+    EXPECT_EQ(ids[1000], "fresh");
 }
 
 } // namespace

@@ -1,0 +1,47 @@
+#include "backup_benchmarks.h"
+#include "fixture_files.h"
+#include "result_reporter.h"
+#include "store_benchmarks.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <exception>
+#include <iostream>
+#include <unistd.h>
+#include <vector>
+
+int main(int argc, char** argv) {
+    using namespace korvanta::bench;
+    // Disk sync times drift by a factor of ten within minutes on a shared machine. Interleaving
+    // the repetitions of all benchmarks puts the store and SQLite under the same conditions;
+    // a later flag on the command line still decides.
+    std::vector<char*> arguments(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, interleave);
+    argc = static_cast<int>(arguments.size());
+    arguments.push_back(nullptr);
+    argv = arguments.data();
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 2;
+    try {
+        const std::vector<std::size_t> sizes = {1'000, 10'000, 100'000};
+        FixtureSet fixtures;
+        registerStoreBenchmarks(fixtures, sizes);
+        registerBackupBenchmarks(fixtures, {100'000});
+
+        ResultReporter reporter(::isatty(STDOUT_FILENO) ? ResultReporter::OO_ColorTabular : ResultReporter::OO_Tabular);
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        benchmark::Shutdown();
+
+        // A goal that is missed is a finding, not a failure of the program; a benchmark that
+        // could not run is.
+        printSummary(std::cout, reporter, sizes);
+        return reporter.errors().empty() ? 0 : 1;
+    } catch (const std::exception& error) {
+        std::cerr << "korvanta-bench: " << error.what() << '\n';
+        return 1;
+    }
+}

@@ -1,0 +1,108 @@
+#include "result_reporter.h"
+
+#include <cstdio>
+
+namespace korvanta::bench {
+namespace {
+
+struct Goal {
+    const char* name;
+    const char* measured;
+    std::size_t measuredCount;
+    const char* reference;
+    std::size_t referenceCount;
+    double limit;
+};
+
+// A change must cost about the same whatever the shop's history, and the store must keep up with
+// SQLite holding the same records, both for a durable change and for opening the shop.
+constexpr Goal kGoals[] = {
+    {"change-100k-vs-1k", "change", 100'000, "change", 1'000, 1.5},
+    {"change-vs-sqlite-commit-100k", "change", 100'000, "sqlite_commit", 100'000, 1.0},
+    {"load-vs-sqlite-100k", "load", 100'000, "sqlite_load", 100'000, 1.0},
+};
+
+constexpr const char* kColumns[] = {"change", "load", "all_device", "active", "sqlite_load", "sqlite_commit"};
+
+std::string figure(std::optional<double> value) {
+    if (!value)
+        return "-";
+    char text[32];
+    std::snprintf(text, sizeof text, *value < 10 ? "%.3f" : "%.1f", *value);
+    return text;
+}
+
+std::optional<double> ratio(std::optional<double> measured, std::optional<double> reference) {
+    if (!measured || !reference || *reference <= 0)
+        return std::nullopt;
+    return *measured / *reference;
+}
+
+std::string ratioText(std::optional<double> value) {
+    if (!value)
+        return "-";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", *value);
+    return text;
+}
+
+} // namespace
+
+void ResultReporter::ReportRuns(const std::vector<Run>& runs) {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+        const std::string name = run.run_name.function_name;
+        if (run.error_occurred) {
+            m_errors.push_back(run.benchmark_name() + ": " + run.error_message);
+            continue;
+        }
+        const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+        const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+        if (!median && !single)
+            continue;
+        const double perSecond = benchmark::GetTimeUnitMultiplier(run.time_unit);
+        const auto key = std::make_pair(name, static_cast<std::size_t>(std::stoull(run.run_name.args)));
+        m_microseconds[key] = run.GetAdjustedRealTime() / perSecond * 1e6;
+    }
+}
+
+std::optional<double> ResultReporter::microseconds(const std::string& name, std::size_t recordCount) const {
+    const auto it = m_microseconds.find({name, recordCount});
+    if (it == m_microseconds.end())
+        return std::nullopt;
+    return it->second;
+}
+
+void printSummary(std::ostream& out, const ResultReporter& results, const std::vector<std::size_t>& sizes) {
+    char line[256];
+    out << "\nWall-clock microseconds per operation (median of the repetitions)\n";
+    std::snprintf(line, sizeof line, "%8s %10s %12s %11s %8s %12s %14s %11s %14s\n", "records", kColumns[0],
+                  kColumns[1], kColumns[2], kColumns[3], kColumns[4], kColumns[5], "load/sqlite", "change/commit");
+    out << line;
+    for (const std::size_t count : sizes) {
+        const auto get = [&](const char* name) { return results.microseconds(name, count); };
+        std::snprintf(line, sizeof line, "%8zu %10s %12s %11s %8s %12s %14s %11s %14s\n", count,
+                      figure(get("change")).c_str(), figure(get("load")).c_str(), figure(get("all_device")).c_str(),
+                      figure(get("active")).c_str(), figure(get("sqlite_load")).c_str(),
+                      figure(get("sqlite_commit")).c_str(), ratioText(ratio(get("load"), get("sqlite_load"))).c_str(),
+                      ratioText(ratio(get("change"), get("sqlite_commit"))).c_str());
+        out << line;
+    }
+    for (const std::string& error : results.errors())
+        out << "ERROR " << error << '\n';
+    out << '\n';
+
+    for (const Goal& goal : kGoals) {
+        const auto measured = ratio(results.microseconds(goal.measured, goal.measuredCount),
+                                    results.microseconds(goal.reference, goal.referenceCount));
+        if (measured)
+            std::snprintf(line, sizeof line, "GOAL %s: %.2f (limit %.1f) %s\n", goal.name, *measured, goal.limit,
+                          *measured <= goal.limit ? "ok" : "FAIL");
+        else
+            std::snprintf(line, sizeof line, "GOAL %s: not measured (limit %.1f) FAIL\n", goal.name, goal.limit);
+        out << line;
+    }
+    out.flush();
+}
+
+} // namespace korvanta::bench
