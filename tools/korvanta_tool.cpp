@@ -1,6 +1,9 @@
-// Support commands for a shop's data. Inspecting commands never write; only "db compact"
-// changes the one file it is given.
+// Support commands for a shop's data. Inspecting commands never write; "db compact" changes the
+// one file it is given, "report csv" writes only its output file, and "demo" builds a new shop.
+#include "backup_command.h"
 #include "db_commands.h"
+#include "demo_command.h"
+#include "report_command.h"
 
 #include <iostream>
 #include <optional>
@@ -12,7 +15,13 @@ namespace {
 constexpr char kUsage[] = R"(usage:
   korvanta-tool db check FILE               counts per store, damaged lines, whether opening would compact
   korvanta-tool db dump FILE [--store NAME] one JSON line per record: store, key, value
-  korvanta-tool db compact FILE             rewrite the file compactly (the only command that writes)
+  korvanta-tool db compact FILE             rewrite the file compactly
+  korvanta-tool backup decrypt|encrypt|verify FILE --key KEY
+                                            open, make or check an encrypted backup ("-" reads KEY from stdin)
+  korvanta-tool report csv --data-dir DIR --day YYYY-MM-DD --out FILE
+                                            the day's CSV export, as the reports page saves it
+  korvanta-tool demo --data-dir DIR --owner USER --password PW [--days N] [--seed S]
+                                            build a lived-in demo shop in an empty directory
 
 exit codes: 0 healthy, 1 damaged but readable, 2 unreadable or refused, 64 usage
 )";
@@ -30,6 +39,12 @@ int main(int argc, char* argv[]) {
         std::cout << kUsage;
         return 0;
     }
+    if (!args.empty() && args[0] == "backup")
+        return korvanta::tool::backupCommand({args.begin() + 1, args.end()}, std::cin, std::cout, std::cerr);
+    if (!args.empty() && args[0] == "demo")
+        return korvanta::tool::demoCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
+    if (args.size() >= 2 && args[0] == "report" && args[1] == "csv")
+        return korvanta::tool::reportCommand({args.begin() + 2, args.end()}, std::cout, std::cerr);
     if (args.size() < 3 || args[0] != "db")
         return usage();
     const std::string& command = args[1];

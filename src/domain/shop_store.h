@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/json.h"
+#include "core/local_day.h"
 #include "domain/change_queue.h"
 #include "domain/completion.h"
 #include "domain/password_hasher.h"
@@ -102,6 +103,50 @@ public:
     Json _makeLeg(std::string_view deviceId, const std::string& sessionId, std::int64_t players,
                   std::optional<std::int64_t> minutes, bool forGroup, TimePoint now) const;
 
+    // History, reports and settings.
+    // Orders counted on the day: not cancelled, on a bill closed that local date, not archived.
+    std::vector<RecordPtr> soldOrders(LocalDate day) const;
+    std::int64_t foodRevenue(LocalDate day) const;
+    // Rewrites a finished leg's times and amount, keeping what it was before in its "corrections".
+    Completion correctHistory(std::string legId, TimePoint start, TimePoint end, std::int64_t amount,
+                              std::string reason);
+    Completion archiveHistory(std::string sessionId, std::string reason);
+    // Merges the fields of the patch into the settings record.
+    Completion saveSettings(Json patch);
+
+    // Backups and restore.
+    // The records and generation of one moment. The records are immutable, so data() may render
+    // the snapshot document on any thread, long after the moment has passed.
+    struct BackupSnapshot {
+        std::shared_ptr<const RecordMap> items = {};
+        std::int64_t generation = 0;
+        TimePoint createdAt = {};
+        std::string data() const;
+    };
+    // Queues behind every earlier change; `taken` receives the snapshot inside the exclusive
+    // section, where no change can run, so the records and the generation belong together.
+    Completion backupSnapshot(std::function<void(BackupSnapshot)> taken);
+    // The records of a snapshot document, checked as a restore must check them. Needs no store
+    // and runs on any thread; throws the refusal of a document that may not replace the records.
+    struct RestoreSet {
+        std::shared_ptr<const RecordMap> items = {};
+        std::string accountKey = {};       // the restored settings' "accountKey", or empty
+        std::string accountSpaceData = {}; // the snapshot document to park under accountKey
+        // Optional: the safety copy rendered ahead, off this thread, from the records that were live
+        // then. Used only if those are still the live records when the restore runs.
+        std::shared_ptr<const RecordMap> safetyCopyOf = {};
+        std::string safetyCopy = {};
+    };
+    static RestoreSet readRestoreSet(std::string_view snapshotText, TimePoint now);
+    // Replaces every record with those of the backup in one transaction that also keeps a safety
+    // copy of the old records, then logs everybody out and reloads. Runs in the exclusive section.
+    Completion restoreData(std::string snapshotText);
+    Completion restoreData(RestoreSet records); // with records read elsewhere (off this thread)
+
+private:
+    void replaceAllRecords(const RestoreSet& records);
+
+public:
     // Logs the staff record in and keeps it logged in across restarts (written outside the queue).
     void enterSession(RecordPtr staff);
     void logout();
@@ -160,6 +205,64 @@ public:
 
     Completion saveCustomer(const std::string& name, const std::string& phone, const std::string& notes);
     Completion deleteCustomer(const std::string& id);
+
+    // Front desk: devices, bookings, queue, controllers, credit, products and orders.
+    struct DeviceFields {
+        std::vector<std::string> games = {}; // as typed; the store trims them and drops empty and repeated ones
+        std::optional<std::int64_t> groupRate = {};
+        std::optional<std::string> id = {}; // none for a new device
+        bool maintenance = false;
+        std::optional<std::int64_t> multiplayerRate = {};
+        std::string name = {};
+        std::string notes = {};
+        std::int64_t rate = 0;
+        std::string type = {};
+        bool vip = false;
+    };
+    Completion saveDevice(DeviceFields device);
+    Completion deleteDevice(std::string deviceId);
+
+    struct BookingRequest {
+        std::vector<std::string> devices = {}; // ignored when deviceCount is given
+        bool isGroup = false;
+        std::int64_t minutes = 0;
+        std::string name = {};
+        std::string notes = {};
+        std::string phone = {};
+        std::int64_t players = 1;
+        std::optional<std::int64_t> deviceCount = {}; // let the store pick this many free devices
+        TimePoint start = {};
+    };
+    Completion book(BookingRequest request);
+    Completion rescheduleBooking(std::string bookingId, TimePoint start, std::int64_t minutes);
+    Completion bookingStatus(std::string bookingId, std::string status);
+
+    struct QueueRequest {
+        std::string deviceType = {};
+        std::string name = {};
+        std::string phone = {};
+        std::int64_t players = 1;
+    };
+    Completion addQueue(QueueRequest entry);
+    Completion queueStatus(std::string entryId, std::string status);
+    Completion saveController(std::optional<std::string> id, std::string name, std::string notes, std::string status);
+    Completion addCustomerCredit(std::string customerId, std::int64_t minutes);
+    std::vector<RecordPtr> waitingList() const;         // on the board, in order of arrival
+    std::vector<RecordPtr> controllersByName() const;   // in text order of their names
+    std::vector<RecordPtr> customersWithCredit() const; // in store order
+
+    struct ProductFields {
+        bool available = true;
+        std::string category = {};
+        std::optional<std::string> id = {}; // none for a new product
+        std::optional<std::string> image = {};
+        std::string name = {};
+        std::int64_t price = 0;
+    };
+    Completion saveProduct(ProductFields product);
+    Completion archiveProduct(std::string productId);
+    Completion addOrder(std::string sessionId, std::string productId, std::int64_t quantity, std::string notes);
+    Completion cancelOrder(std::string orderId, std::string reason);
 
 private:
     struct PasswordCheck {
