@@ -103,7 +103,7 @@ int buildDemo(const DemoOptions& options, std::ostream& out, std::ostream& err) 
 
         out << "demo shop in " << file.string() << " (seed " << options.seed << ", " << options.days << " days)\n"
             << summary(store) << "log in as " << options.owner
-            << "; the employee mona has the password mona-counter-1\n";
+            << "; the employee mona has the password " << shop.employeePassword << "\n";
         return kHealthy;
     } catch (const std::exception& error) {
         err << "demo stopped: " << error.what() << "\n";

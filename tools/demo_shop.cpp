@@ -1,6 +1,8 @@
 // The demo shop's fixed parts: its settings, staff, devices, menu, regular customers and controllers.
 #include "demo_shop.h"
 
+#include "core/ids.h"
+
 #include "core/record.h"
 #include "domain/permissions.h"
 #include "domain/settings_input.h"
@@ -86,7 +88,8 @@ void setUpShop(DemoShop& shop, TimePoint at) {
     for (const Json& key : defaultStaffPermissions())
         permissions.push_back(key.get<std::string>());
     permissions.insert(permissions.end(), {"orders", "players", "queue", "controllers"});
-    shop.ok(store.saveStaff("منى عادل", "mona", "mona-counter-1", "Employee", permissions), "employee");
+    shop.employeePassword = "demo-" + newId(at);
+    shop.ok(store.saveStaff("منى عادل", "mona", shop.employeePassword, "Employee", permissions), "employee");
     shop.employeeId = shop.newest("staff");
 
     const std::vector<DeviceSpec> devices = {
