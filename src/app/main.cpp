@@ -1,20 +1,41 @@
 #include "app/startup.h"
 #include "services/local_database.h"
+#include "ui/theme/product_fonts.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QMessageBox>
 #include <QProcessEnvironment>
+#include <QTranslator>
+
+#include <cstdio>
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("korvanta"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Korvanta"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Korvanta | إدارة صالة اللعب"));
     QApplication::setLayoutDirection(Qt::RightToLeft);
     QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Egypt));
 
-    const QString dataDirectory =
-        korvanta::resolveDataDirectory(QApplication::arguments(),
-                                       QProcessEnvironment::systemEnvironment().value(korvanta::kDataDirEnvironment));
+    // The toolkit's own Arabic texts, where the system has them installed.
+    QTranslator toolkitTexts;
+    if (toolkitTexts.load(QLocale(QLocale::Arabic), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&toolkitTexts);
+
+    // Without its fonts the program would draw every size and every icon wrongly: stop instead.
+    try {
+        korvanta::ui::loadProductFonts();
+    } catch (const korvanta::ui::FontLoadError& error) {
+        std::fprintf(stderr, "korvanta: %s\n", error.what());
+        if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+            QMessageBox::critical(nullptr, QStringLiteral("Korvanta"), error.userMessage());
+        return 1;
+    }
+
+    const QString dataDirectory = korvanta::resolveDataDirectory(
+        QApplication::arguments(), QProcessEnvironment::systemEnvironment().value(korvanta::kDataDirEnvironment));
     korvanta::Application korvantaApp;
     const auto window = korvanta::startUp(dataDirectory, korvanta::SystemClock::instance(), korvantaApp);
     window->show();

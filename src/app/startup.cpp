@@ -1,9 +1,18 @@
 #include "app/startup.h"
 
+#include "app/installation_id.h"
+#include "services/keychain_secret_store.h"
 #include "services/local_database.h"
 #include "services/threaded_password_hasher.h"
+#include "ui/shell/shop_app.h"
+#include "ui/shell/shop_app_state.h"
+#include "ui/theme/theme.h"
 
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -25,6 +34,27 @@ std::unique_ptr<QWidget> makeCentredTextWindow(const QString& text, const char* 
     return window;
 }
 
+// Any failure of attaching (no secret store, a full disk, a damaged state record) is kept as the
+// one sentence the settings and data-protection pages show; the program goes on without backups.
+void attachBackup(Application& application, const QString& dataDirectory, const Clock& clock) {
+    if (!application.secrets)
+        application.secrets = std::make_unique<KeychainSecretStore>();
+    if (!application.timers)
+        application.timers = std::make_unique<QtTimerSource>();
+    try {
+        application.backup = std::make_unique<OfflineBackup>(
+            OfflineBackupServices{*application.secrets, *application.timers, clock, dataDirectory});
+        QPointer<OfflineBackup> backup = application.backup.get();
+        backup->attach(*application.store, application.deviceId.toStdString()).then([backup](const Completion& done) {
+            if (done.failed() && backup)
+                backup->setLastError(kBackupAttachFailed);
+        });
+    } catch (const std::exception&) {
+        if (application.backup)
+            application.backup->setLastError(kBackupAttachFailed);
+    }
+}
+
 } // namespace
 
 std::unique_ptr<QWidget> makeFatalScreen(const QString& error) {
@@ -42,10 +72,20 @@ std::unique_ptr<QWidget> startUp(const QString& dataDirectory, const Clock& cloc
         application.database.reset();
         return makeFatalScreen(QString::fromUtf8(error.what()));
     }
-    // Until the shell lands, the main window only says that the data is open.
-    const QString ready = QStringLiteral("جاهز") + QLatin1Char('\n') + dataDirectory;
-    auto window = makeCentredTextWindow(ready, "readyText");
-    window->setWindowTitle(QStringLiteral("Korvanta | إدارة صالة اللعب"));
+    application.deviceId = installationId(clock);
+    attachBackup(application, dataDirectory, clock);
+    application.accounts = std::make_unique<ui::StoreAccountActions>(*application.store);
+    ui::theme::apply(*qApp);
+    auto window = std::make_unique<ui::ShopApp>(*application.store, application.accounts.get());
+    if (OfflineBackup* backup = application.backup.get()) {
+        ui::ShopAppState& state = window->state();
+        state.setBackupFlush([backup](bool forceCloud) { backup->flush(forceCloud); });
+        QObject::connect(backup, &OfflineBackup::changed, &state, &ui::ShopAppState::changed);
+    }
+    // As large as a counter screen usually is, but never larger than the screen at hand.
+    const QSize available = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableSize()
+                                                             : QSize(1280, 800);
+    window->resize(qMin(1280, available.width()), qMin(800, available.height()));
     return window;
 }
 

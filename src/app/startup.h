@@ -1,7 +1,11 @@
 #pragma once
 
 #include "domain/shop_store.h"
+#include "services/offline_backup.h"
+#include "services/secret_store.h"
+#include "services/timer_source.h"
 #include "storage/database.h"
+#include "ui/pages/account_actions.h"
 
 #include <QString>
 #include <QWidget>
@@ -11,15 +15,27 @@
 namespace korvanta {
 
 inline constexpr char kFatalText[] = "تعذر فتح البيانات المحلية. أعد تشغيل التطبيق دون حذف بياناته.\n";
+inline constexpr char kBackupAttachFailed[] =
+    "تعذر تهيئة النسخ الاحتياطي. أعد التشغيل وراجع مساحة الجهاز؛ لا تمسح بيانات التطبيق.";
 
 // What start-up builds and keeps for the life of the process.
 struct Application {
     std::unique_ptr<storage::Database> database;
     std::unique_ptr<ShopStore> store;
+    std::unique_ptr<ui::AccountActions> accounts;
+    QString deviceId; // this installation's identifier, for the backup service
+    // The backup service and what it works with. Tests put doubles into secrets and timers
+    // before start-up; start-up fills in the real ones when they are empty.
+    std::unique_ptr<SecretStore> secrets;
+    std::unique_ptr<TimerSource> timers;
+    std::unique_ptr<OfflineBackup> backup;
 };
 
 // Opens the data in dataDirectory and loads the store. Returns the first window: the main
-// window, or, when the data cannot be opened or read, the bare fatal screen (the file untouched).
+// window (the shell, themed), or, when the data cannot be opened or read, the bare fatal screen
+// in the toolkit's default look (the file untouched). The product fonts must be loaded first.
+// The backup service attaches in the background: the window does not wait for the platform's
+// secret store, and a failure only leaves the service's lastError for the screens.
 std::unique_ptr<QWidget> startUp(const QString& dataDirectory, const Clock& clock, Application& application);
 
 // The bare window shown instead of the program when the data cannot be opened.

@@ -5,6 +5,9 @@
 
 #include <QTest>
 
+#include <optional>
+#include <utility>
+
 using namespace korvanta;
 using namespace std::chrono_literals;
 
@@ -67,6 +70,38 @@ private slots:
         QVERIFY(f.backup->flush().succeeded());
         QVERIFY(f.files().empty());
         QVERIFY(!f.shop.database->get("offline_backup", "state"));
+    }
+
+    void anExportIsTheShopEncryptedWithTheRecoveryKeyAndNeedsTheBackupRight() {
+        test::BackupServiceFixture f;
+        QVERIFY(f.attach());
+        const auto exportNow = [&] {
+            std::optional<std::pair<std::string, std::string>> result; // envelope, refusal
+            f.backup->exportEncrypted([&](std::string envelope, std::exception_ptr error) {
+                std::string refusal;
+                if (error) {
+                    try {
+                        std::rethrow_exception(error);
+                    } catch (const std::exception& e) {
+                        refusal = e.what();
+                    }
+                }
+                result.emplace(std::move(envelope), std::move(refusal));
+            });
+            [&] { QVERIFY(QTest::qWaitFor([&] { return result.has_value(); }, 10000)); }();
+            return result.value_or(std::pair<std::string, std::string>{});
+        };
+
+        const auto [envelope, refusal] = exportNow();
+        QCOMPARE(refusal, std::string());
+        const std::string snapshot = BackupCodec::decrypt(envelope, f.backup->recoveryKey());
+        QVERIFY(snapshot.find("بلاي زون") != std::string::npos);
+        QVERIFY(snapshot.find("\"dev-1\"") != std::string::npos);
+
+        f.shop.logIn("manager");
+        const auto [none, managerRefusal] = exportNow();
+        QVERIFY(none.empty());
+        QCOMPARE(managerRefusal, std::string(kNoBackupPermission));
     }
 
     void aLostKeyIsReplacedAndEverythingIsBackedUpAnew() {

@@ -1,5 +1,9 @@
 #include "app/startup.h"
 #include "support/fake_clock.h"
+#include "support/gui_test_main.h"
+#include "support/manual_timers.h"
+#include "support/memory_secret_store.h"
+#include "ui/shell/shop_app.h"
 
 #include <QFile>
 #include <QLabel>
@@ -22,21 +26,73 @@ void writeAll(const QString& path, const QByteArray& bytes) {
     file.write(bytes);
 }
 
+// An application whose backup service keeps its key in memory and runs on hand-moved timers,
+// so no test reaches the machine's secret store.
+struct TestApplication {
+    explicit TestApplication(test::FakeClock& clock) {
+        auto memory = std::make_unique<test::MemorySecretStore>();
+        secrets = memory.get();
+        app.secrets = std::move(memory);
+        app.timers = std::make_unique<test::ManualTimerSource>(clock);
+    }
+    Application app;
+    test::MemorySecretStore* secrets;
+};
+
 } // namespace
 
 class StartupTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void aFreshDataDirectoryOpensReady() {
+    void aFreshDataDirectoryOpensTheShellOnTheLoginScreen() {
         QTemporaryDir dir;
         test::FakeClock clock;
-        Application app;
+        TestApplication test(clock);
+        Application& app = test.app;
         const auto window = startUp(dir.path(), clock, app);
-        QVERIFY(window->findChild<QLabel*>("readyText"));
+        auto* shell = qobject_cast<ui::ShopApp*>(window.get());
+        QVERIFY(shell);
         QVERIFY(!window->findChild<QLabel*>("fatalText"));
+        QVERIFY(shell->isShowingLogin());
+        QCOMPARE(window->windowTitle(), QStringLiteral("Korvanta | إدارة صالة اللعب"));
         QVERIFY(app.store);
         QVERIFY(!app.store->isLoggedIn());
+        QVERIFY(app.accounts);
+        QVERIFY(app.backup);
+        QTRY_VERIFY(!app.backup->recoveryKey().empty());
+        QVERIFY(app.backup->lastError().empty());
+        QCOMPARE(test.secrets->entries.count(OfflineBackup::kKeyEntry), 1u);
+    }
+
+    void aBackupServiceThatCannotAttachLeavesItsSentenceAndTheLoginScreen() {
+        QTemporaryDir dir;
+        test::FakeClock clock;
+        TestApplication test(clock);
+        test.secrets->unavailable = true;
+        const auto window = startUp(dir.path(), clock, test.app);
+        auto* shell = qobject_cast<ui::ShopApp*>(window.get());
+        QVERIFY(shell);
+        QVERIFY(shell->isShowingLogin());
+        QVERIFY(test.app.backup);
+        QTRY_COMPARE(QString::fromStdString(test.app.backup->lastError()), QString::fromUtf8(kBackupAttachFailed));
+        QVERIFY(test.app.backup->recoveryKey().empty());
+    }
+
+    void theInstallationKeepsOneDeviceIdAcrossStarts() {
+        QTemporaryDir dir;
+        test::FakeClock clock;
+        QString first;
+        {
+            TestApplication test(clock);
+            const auto window = startUp(dir.path(), clock, test.app);
+            first = test.app.deviceId;
+        }
+        QVERIFY(!first.isEmpty());
+        clock.advance(std::chrono::hours(30));
+        TestApplication again(clock);
+        const auto window = startUp(dir.path(), clock, again.app);
+        QCOMPARE(again.app.deviceId, first);
     }
 
     void anUnreadableDatabaseShowsOnlyTheFatalTextAndIsNotTouched() {
@@ -49,7 +105,8 @@ private slots:
 
         const auto* fatal = window->findChild<QLabel*>("fatalText");
         QVERIFY(fatal);
-        QVERIFY(!window->findChild<QLabel*>("readyText"));
+        QVERIFY(!qobject_cast<ui::ShopApp*>(window.get()));
+        QVERIFY(!window->findChild<QWidget*>("loginScreen"));
         const QStringList lines = fatal->text().split('\n');
         QCOMPARE(lines.size(), 2);
         QCOMPARE(lines[0], QStringLiteral("تعذر فتح البيانات المحلية. أعد تشغيل التطبيق دون حذف بياناته."));
@@ -60,5 +117,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(StartupTest)
+KORVANTA_GUI_TEST_MAIN(StartupTest)
 #include "startup_test.moc"

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "domain/completion.h"
+#include "ui/dialogs/themed_dialog.h"
+
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+namespace korvanta::ui {
+
+// The standard dialog every screen uses to ask for something and save it. While the submit
+// action runs the button reads "جارٍ الحفظ…" and it and the close button are disabled. Success
+// closes the dialog; a failure shows its text (a refusal's bare sentence) in red under the body,
+// and the dialog stays open with everything typed, so the user can correct and save again.
+class StandardDialog : public ThemedDialog {
+    Q_OBJECT
+
+public:
+    using Submit = std::function<Completion()>;
+
+    struct Options {
+        QString button = QStringLiteral("حفظ");
+        Submit submit; // without it there is no bottom button
+        int width = 580;
+    };
+
+    StandardDialog(QWidget* window, const QString& title, const QString& subtitle, QWidget* body, Options options);
+
+    bool isBusy() const { return m_busy; }
+    QString errorText() const;
+    QWidget* body() const { return m_body; }
+    QPushButton* submitButton() const { return m_submit; }
+    QToolButton* closeButton() const { return m_close; }
+
+    void reject() override;
+
+public slots:
+    // What pressing the bottom button does.
+    void submit();
+
+private:
+    void setBusy(bool busy);
+    void showError(const QString& text);
+
+    QWidget* m_body;
+    QLabel* m_error;
+    QPushButton* m_submit = nullptr;
+    QToolButton* m_close;
+    QString m_buttonText;
+    Submit m_action;
+    bool m_busy = false;
+};
+
+} // namespace korvanta::ui

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace korvanta::ui::icons {
+
+// Every standard Material icon the program names, in one list, so that a test can check that the
+// bundled icon font draws each of them. A name may carry a style suffix (_outlined, _rounded,
+// _filled) that picks an image in the navigation-image table; the font draws the base glyph.
+#define KORVANTA_MATERIAL_ICONS(X)                                                                                     \
+    X(kAdd, "add")                                                                                                     \
+    X(kAddBusiness, "add_business")                                                                                    \
+    X(kAdminPanelSettingsOutlined, "admin_panel_settings_outlined")                                                    \
+    X(kAlternateEmail, "alternate_email")                                                                              \
+    X(kApps, "apps")                                                                                                   \
+    X(kBadgeOutlined, "badge_outlined")                                                                                \
+    X(kBatteryChargingFullRounded, "battery_charging_full_rounded")                                                    \
+    X(kBolt, "bolt")                                                                                                   \
+    X(kBoltRounded, "bolt_rounded")                                                                                    \
+    X(kCalendarMonthOutlined, "calendar_month_outlined")                                                               \
+    X(kCalendarTodayOutlined, "calendar_today_outlined")                                                               \
+    X(kChevronLeft, "chevron_left")                                                                                    \
+    X(kChevronRight, "chevron_right")                                                                                  \
+    X(kClose, "close")                                                                                                 \
+    X(kCloudOffOutlined, "cloud_off_outlined")                                                                         \
+    X(kDashboard, "dashboard")                                                                                         \
+    X(kEventAvailableOutlined, "event_available_outlined")                                                             \
+    X(kEventAvailableRounded, "event_available_rounded")                                                               \
+    X(kEventBusyRounded, "event_busy_rounded")                                                                         \
+    X(kExpandLess, "expand_less")                                                                                      \
+    X(kExpandMore, "expand_more")                                                                                      \
+    X(kFilterList, "filter_list")                                                                                      \
+    X(kGamepadOutlined, "gamepad_outlined")                                                                            \
+    X(kGamepadRounded, "gamepad_rounded")                                                                              \
+    X(kGroups, "groups")                                                                                               \
+    X(kGroups2Outlined, "groups_2_outlined")                                                                           \
+    X(kGroups2Rounded, "groups_2_rounded")                                                                             \
+    X(kHistory, "history")                                                                                             \
+    X(kHourglassBottomRounded, "hourglass_bottom_rounded")                                                             \
+    X(kInsights, "insights")                                                                                           \
+    X(kLock, "lock")                                                                                                   \
+    X(kLockClockOutlined, "lock_clock_outlined")                                                                       \
+    X(kLockOutline, "lock_outline")                                                                                    \
+    X(kLogin, "login")                                                                                                 \
+    X(kLogout, "logout")                                                                                               \
+    X(kMenu, "menu")                                                                                                   \
+    X(kNotifications, "notifications")                                                                                 \
+    X(kNotificationsActiveOutlined, "notifications_active_outlined")                                                   \
+    X(kNotificationsNoneRounded, "notifications_none_rounded")                                                         \
+    X(kPaletteOutlined, "palette_outlined")                                                                            \
+    X(kPaymentsOutlined, "payments_outlined")                                                                          \
+    X(kPeople, "people")                                                                                               \
+    X(kPeopleOutline, "people_outline")                                                                                \
+    X(kPerson, "person")                                                                                               \
+    X(kPersonOutline, "person_outline")                                                                                \
+    X(kQueueOutlined, "queue_outlined")                                                                                \
+    X(kQueueRounded, "queue_rounded")                                                                                  \
+    X(kReceiptLongOutlined, "receipt_long_outlined")                                                                   \
+    X(kRemove, "remove")                                                                                               \
+    X(kRestaurantMenu, "restaurant_menu")                                                                              \
+    X(kSchedule, "schedule")                                                                                           \
+    X(kSearch, "search")                                                                                               \
+    X(kSearchOff, "search_off")                                                                                        \
+    X(kSettings, "settings")                                                                                           \
+    X(kSportsEsports, "sports_esports")                                                                                \
+    X(kSportsEsportsOutlined, "sports_esports_outlined")                                                               \
+    X(kSportsEsportsRounded, "sports_esports_rounded")                                                                 \
+    X(kStorefront, "storefront")                                                                                       \
+    X(kStorefrontOutlined, "storefront_outlined")                                                                      \
+    X(kTimer, "timer")                                                                                                 \
+    X(kTimerOutlined, "timer_outlined")                                                                                \
+    X(kTrendingUp, "trending_up")                                                                                      \
+    X(kVerifiedUser, "verified_user")                                                                                  \
+    X(kWorkspacePremiumFilled, "workspace_premium_filled")                                                             \
+    X(kWorkspacePremiumOutlined, "workspace_premium_outlined")
+
+#define KORVANTA_DECLARE_ICON(id, name) inline constexpr char id[] = name;
+KORVANTA_MATERIAL_ICONS(KORVANTA_DECLARE_ICON)
+#undef KORVANTA_DECLARE_ICON
+
+// Every icon name above.
+QStringList allNames();
+
+// The ligature the icon font draws for an icon name: the name without its style suffix, with
+// the few names this font version lacks drawn as their closest sibling.
+QString glyphFor(const QString& icon);
+
+} // namespace korvanta::ui::icons

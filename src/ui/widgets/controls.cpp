@@ -1,0 +1,151 @@
+#include "ui/widgets/controls.h"
+
+#include "ui/theme/icons.h"
+#include "ui/widgets/material_icon.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <QToolButton>
+
+namespace korvanta::ui {
+namespace {
+
+using theme::Role;
+
+const char* kindName(ButtonKind kind) {
+    switch (kind) {
+    case ButtonKind::Filled:
+        return "filled";
+    case ButtonKind::Tonal:
+        return "tonal";
+    case ButtonKind::Outlined:
+        return "outlined";
+    case ButtonKind::Text:
+        return "text";
+    case ButtonKind::Chip:
+        return "chip";
+    case ButtonKind::Segment:
+        return "segment";
+    }
+    return "text";
+}
+
+// The label colour of a button of that kind in its present state, as the style sheet gives it.
+QColor labelColour(ButtonKind kind, bool checked, bool enabled) {
+    if (!enabled)
+        return kind == ButtonKind::Filled ? theme::color(Role::OnAccent, 0.8) : theme::color(Role::Muted, 0.55);
+    switch (kind) {
+    case ButtonKind::Filled:
+        return theme::color(Role::OnAccent);
+    case ButtonKind::Outlined:
+        return theme::color(Role::White);
+    case ButtonKind::Chip:
+        return theme::color(checked ? Role::Accent : Role::Text);
+    case ButtonKind::Segment:
+        return theme::color(checked ? Role::Accent : Role::Muted);
+    case ButtonKind::Tonal:
+    case ButtonKind::Text:
+        return theme::color(Role::Accent);
+    }
+    return theme::color(Role::Accent);
+}
+
+// A themed button with a Material icon: the style sheet draws its shape, and the icon and the
+// label are drawn here as one centred group with the icon at the start side, which the style
+// sheet's own icon placement does not do in right-to-left.
+class IconTextButton : public QPushButton {
+public:
+    IconTextButton(const QString& text, ButtonKind kind, const QString& icon, QWidget* parent)
+        : QPushButton(text, parent), m_kind(kind), m_icon(icon) {}
+
+    QSize sizeHint() const override {
+        const QSize base = QPushButton::sizeHint();
+        return {base.width() + kIcon + kGap, qMax(base.height(), kIcon)};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.text.clear();
+        option.icon = QIcon();
+        painter.drawControl(QStyle::CE_PushButton, option);
+
+        const QColor colour = labelColour(m_kind, isChecked(), isEnabled());
+        const int textWidth = fontMetrics().horizontalAdvance(text());
+        const int groupWidth = kIcon + kGap + textWidth;
+        const int left = (width() - groupWidth) / 2;
+        // Worked out for left to right (icon first), then mirrored.
+        const QRect iconRect =
+            QStyle::visualRect(layoutDirection(), rect(), QRect(left, (height() - kIcon) / 2, kIcon, kIcon));
+        const QRect textRect =
+            QStyle::visualRect(layoutDirection(), rect(), QRect(left + kIcon + kGap, 0, textWidth + 1, height()));
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.setPen(colour);
+        painter.setFont(theme::iconFont(kIcon));
+        painter.drawText(iconRect, Qt::AlignCenter, icons::glyphFor(m_icon));
+        painter.setFont(font());
+        painter.drawText(textRect, Qt::AlignCenter, text());
+    }
+
+private:
+    static constexpr int kIcon = 18;
+    static constexpr int kGap = 8;
+    ButtonKind m_kind;
+    QString m_icon;
+};
+
+} // namespace
+
+QLabel* makeLabel(const QString& text, int pixelSize, QFont::Weight weight, theme::Tone tone, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setFont(theme::font(pixelSize, weight));
+    if (tone != theme::Tone::Normal)
+        theme::setTone(label, tone);
+    return label;
+}
+
+QPushButton* makeButton(const QString& text, ButtonKind kind, const QString& icon, QWidget* parent) {
+    auto* button = icon.isEmpty() ? new QPushButton(text, parent) : new IconTextButton(text, kind, icon, parent);
+    button->setProperty("kind", QByteArray(kindName(kind)));
+    const bool bold = kind == ButtonKind::Filled || kind == ButtonKind::Tonal;
+    button->setFont(theme::font(kind == ButtonKind::Chip ? 11 : theme::kBody, bold ? QFont::ExtraBold : QFont::Bold));
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+QToolButton* makeIconButton(const QString& icon, const QString& toolTip, const QColor& colour, int iconSize,
+                            QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setProperty("kind", QByteArray("icon"));
+    button->setIcon(materialIconImage(icon, iconSize, colour));
+    button->setIconSize(QSize(iconSize, iconSize));
+    button->setToolTip(toolTip);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFixedSize(iconSize + 16, iconSize + 16);
+    return button;
+}
+
+QToolButton* makeRoundButton(const QString& icon, const QColor& colour, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setProperty("kind", QByteArray("round"));
+    button->setIcon(materialIconImage(icon, 20, colour));
+    button->setIconSize(QSize(20, 20));
+    button->setFixedSize(36, 36);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+QFrame* makeDivider(QWidget* parent) {
+    auto* line = new QFrame(parent);
+    line->setProperty("kind", QByteArray("divider"));
+    line->setFixedHeight(1);
+    return line;
+}
+
+} // namespace korvanta::ui

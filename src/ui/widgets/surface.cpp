@@ -1,0 +1,34 @@
+#include "ui/widgets/surface.h"
+
+#include "ui/theme/theme.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace korvanta::ui {
+
+Surface::Surface(int padding, QWidget* parent) : Surface(padding, theme::color(theme::Role::Panel), parent) {}
+
+Surface::Surface(int padding, const QColor& fill, QWidget* parent)
+    : QFrame(parent), m_layout(new QVBoxLayout(this)), m_fill(fill) {
+    m_layout->setContentsMargins(padding, padding, padding, padding);
+    m_layout->setSpacing(0);
+}
+
+void Surface::setFill(const QColor& fill) {
+    m_fill = fill;
+    update();
+}
+
+void Surface::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
+    p.fillPath(shape, m_fill);
+    p.setPen(QPen(theme::color(theme::Role::Line), 1));
+    p.drawPath(shape);
+}
+
+} // namespace korvanta::ui
