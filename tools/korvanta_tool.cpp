@@ -1,8 +1,10 @@
 // Support commands for a shop's data. Inspecting commands never write; "db compact" changes the
 // one file it is given, "report csv" writes only its output file, and "demo" builds a new shop.
+#include "alerts_command.h"
 #include "backup_command.h"
 #include "db_commands.h"
 #include "demo_command.h"
+#include "printing_commands.h"
 #include "report_command.h"
 
 #include <iostream>
@@ -20,8 +22,14 @@ constexpr char kUsage[] = R"(usage:
                                             open, make or check an encrypted backup ("-" reads KEY from stdin)
   korvanta-tool report csv --data-dir DIR --day YYYY-MM-DD --out FILE
                                             the day's CSV export, as the reports page saves it
+  korvanta-tool alerts schedule --data-dir DIR
+                                            the notifications the program would schedule now, earliest first
   korvanta-tool demo --data-dir DIR --owner USER --password PW [--days N] [--seed S]
                                             build a lived-in demo shop in an empty directory
+  korvanta-tool printer test HOST[:PORT] [--paper 58|80] [--shop NAME]
+                                            print the test page on a network printer (port 9100)
+  korvanta-tool receipt render FILE --png OUT
+                                            draw a captured ESC/POS stream as the printed paper
 
 exit codes: 0 healthy, 1 damaged but readable, 2 unreadable or refused, 64 usage
 )";
@@ -41,8 +49,14 @@ int main(int argc, char* argv[]) {
     }
     if (!args.empty() && args[0] == "backup")
         return korvanta::tool::backupCommand({args.begin() + 1, args.end()}, std::cin, std::cout, std::cerr);
+    if (!args.empty() && args[0] == "alerts")
+        return korvanta::tool::alertsCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
     if (!args.empty() && args[0] == "demo")
         return korvanta::tool::demoCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
+    if (args.size() >= 2 && args[0] == "printer" && args[1] == "test")
+        return korvanta::tool::printerTestCommand({args.begin() + 2, args.end()}, std::cout, std::cerr);
+    if (args.size() >= 2 && args[0] == "receipt" && args[1] == "render")
+        return korvanta::tool::receiptRenderCommand({args.begin() + 2, args.end()}, std::cout, std::cerr);
     if (args.size() >= 2 && args[0] == "report" && args[1] == "csv")
         return korvanta::tool::reportCommand({args.begin() + 2, args.end()}, std::cout, std::cerr);
     if (args.size() < 3 || args[0] != "db")

@@ -1,10 +1,12 @@
 #include "app/startup.h"
 
 #include "app/installation_id.h"
+#include "services/drive/drive_backup.h"
 #include "services/keychain_secret_store.h"
 #include "services/local_database.h"
 #include "services/threaded_password_hasher.h"
 #include "ui/shell/shop_app.h"
+#include "ui/shell/session_alerts_presenter.h"
 #include "ui/shell/shop_app_state.h"
 #include "ui/theme/theme.h"
 
@@ -42,8 +44,10 @@ void attachBackup(Application& application, const QString& dataDirectory, const 
     if (!application.timers)
         application.timers = std::make_unique<QtTimerSource>();
     try {
-        application.backup = std::make_unique<OfflineBackup>(
-            OfflineBackupServices{*application.secrets, *application.timers, clock, dataDirectory});
+        if (!application.cloud)
+            application.cloud = makeDriveBackup(*application.secrets, *application.timers, clock);
+        application.backup = std::make_unique<OfflineBackup>(OfflineBackupServices{
+            *application.secrets, *application.timers, clock, dataDirectory, application.cloud.get()});
         QPointer<OfflineBackup> backup = application.backup.get();
         backup->attach(*application.store, application.deviceId.toStdString()).then([backup](const Completion& done) {
             if (done.failed() && backup)
@@ -74,6 +78,8 @@ std::unique_ptr<QWidget> startUp(const QString& dataDirectory, const Clock& cloc
     }
     application.deviceId = installationId(clock);
     attachBackup(application, dataDirectory, clock);
+    if (!application.withoutSystemAlerts)
+        application.alerts = attachSessionAlerts(*application.store, clock);
     application.accounts = std::make_unique<ui::StoreAccountActions>(*application.store);
     ui::theme::apply(*qApp);
     auto window = std::make_unique<ui::ShopApp>(*application.store, application.accounts.get());
@@ -82,6 +88,10 @@ std::unique_ptr<QWidget> startUp(const QString& dataDirectory, const Clock& cloc
         state.setBackupFlush([backup](bool forceCloud) { backup->flush(forceCloud); });
         QObject::connect(backup, &OfflineBackup::changed, &state, &ui::ShopAppState::changed);
     }
+    SessionNotifications* notifications = application.alerts ? &application.alerts->notifications() : nullptr;
+    auto* alerts = new ui::SessionAlertsPresenter(window->state(), notifications);
+    window->state().setAlertTick([alerts] { alerts->tick(); });
+    window->setPressHook([alerts] { alerts->acknowledge(); });
     // As large as a counter screen usually is, but never larger than the screen at hand.
     const QSize available = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableSize()
                                                              : QSize(1280, 800);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "domain/shop_store.h"
+#include "services/alerts/session_alerts_startup.h"
+#include "services/cloud_backup.h"
 #include "services/offline_backup.h"
 #include "services/secret_store.h"
 #include "services/timer_source.h"
@@ -28,7 +30,12 @@ struct Application {
     // before start-up; start-up fills in the real ones when they are empty.
     std::unique_ptr<SecretStore> secrets;
     std::unique_ptr<TimerSource> timers;
+    std::unique_ptr<CloudBackup> cloud; // Google Drive; lives longer than the backup service using it
     std::unique_ptr<OfflineBackup> backup;
+    // The alert service (notifications and the alarm). Tests may leave it out by setting
+    // withoutSystemAlerts; the in-app alerts work either way.
+    std::unique_ptr<DesktopSessionAlerts> alerts;
+    bool withoutSystemAlerts = false;
 };
 
 // Opens the data in dataDirectory and loads the store. Returns the first window: the main

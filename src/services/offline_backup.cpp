@@ -159,6 +159,11 @@ Completion OfflineBackup::connect() {
         return Completion::failure(refusal(kSaveKeyFirst));
     if (!m_cloud)
         return Completion::failure(refusal(kCloudUnavailable));
+    // Missing sign-in configuration is the owner's to fix, so it stays on the page's error line.
+    if (const std::string reason = m_cloud->unavailableReason(); !reason.empty()) {
+        setLastError(reason);
+        return Completion::failure(refusal(reason));
+    }
     Completion done;
     afterRunningPass([this, alive = std::weak_ptr<bool>(m_alive), done] {
         m_cloud->connect([this, alive, done](std::string address, std::exception_ptr error) {

@@ -85,6 +85,8 @@ public:
     void localBackupNames(NamesDone done);
     void readLocalBackup(std::string name, TextDone done);
     const LocalBackupFolder& folder() const { return m_folder; }
+    // The cloud client, for restoring from the cloud; none when this build has none.
+    CloudBackup* cloud() const { return m_cloud; }
 
     std::string email() const;
     bool keyConfirmed() const;

@@ -34,6 +34,7 @@ struct TestApplication {
         secrets = memory.get();
         app.secrets = std::move(memory);
         app.timers = std::make_unique<test::ManualTimerSource>(clock);
+        app.withoutSystemAlerts = true;
     }
     Application app;
     test::MemorySecretStore* secrets;

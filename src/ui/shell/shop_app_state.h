@@ -95,7 +95,6 @@ public:
 
     // Alerts: devices near or past their end, in the store's order.
     std::vector<DeviceAlert> deviceAlerts() const;
-    QSet<QString>& shownAlerts() { return m_shownAlerts; }
 
     // Hooks for services that attach later: the backup flush (forceCloud) and the alert tick.
     void setBackupFlush(std::function<void(bool forceCloud)> flush) { m_backupFlush = std::move(flush); }
@@ -167,7 +166,6 @@ private:
     bool m_authBusy = false;
     bool m_creatingShop = false;
     std::optional<QString> m_authError;
-    QSet<QString> m_shownAlerts;
     QDate m_reportDay;
     int m_toastInset = 0;
 

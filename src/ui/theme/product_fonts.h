@@ -1,29 +1,13 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
-
-#include <stdexcept>
+// The product fonts live in their own library (src/fonts) so that receipts are drawn with the
+// same faces as the screens; the user interface keeps its familiar names for them.
+#include "fonts/product_fonts.h"
 
 namespace korvanta::ui {
 
-// A product font that could not be loaded. Start-up stops on it: falling back to another font
-// would change every size on screen and shape Arabic differently.
-class FontLoadError : public std::runtime_error {
-public:
-    FontLoadError(const QString& file, const QString& userMessage)
-        : std::runtime_error(("font could not be loaded: " + file).toStdString()), m_userMessage(userMessage) {}
-    const QString& userMessage() const { return m_userMessage; }
-
-private:
-    QString m_userMessage;
-};
-
-// The font files embedded into the program (resource paths).
-QStringList productFontFiles();
-
-// Registers Cairo (400, 700, 800) and Material Icons with the application. Throws FontLoadError
-// when a file is missing or is not a font, or a family is not there afterwards.
-void loadProductFonts();
+using fonts::FontLoadError;
+using fonts::loadProductFonts;
+using fonts::productFontFiles;
 
 } // namespace korvanta::ui

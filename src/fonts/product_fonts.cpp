@@ -1,6 +1,4 @@
-#include "ui/theme/product_fonts.h"
-
-#include "ui/theme/theme.h"
+#include "fonts/product_fonts.h"
 
 #include <QFontDatabase>
 
@@ -9,7 +7,7 @@ static void initialiseFontResource() {
     Q_INIT_RESOURCE(korvanta_fonts);
 }
 
-namespace korvanta::ui {
+namespace korvanta::fonts {
 namespace {
 
 constexpr const char* kFontFiles[] = {
@@ -41,10 +39,10 @@ void loadProductFonts() {
         if (QFontDatabase::addApplicationFont(file) < 0)
             throw FontLoadError(file, failureText(file));
     const QStringList families = QFontDatabase::families();
-    for (const char* family : {theme::kFontFamily, theme::kIconFontFamily})
+    for (const char* family : {kCairoFamily, kIconFamily})
         if (!families.contains(QString::fromLatin1(family)))
             throw FontLoadError(QString::fromLatin1(family), failureText(QString::fromLatin1(family)));
     loaded = true;
 }
 
-} // namespace korvanta::ui
+} // namespace korvanta::fonts

@@ -1,0 +1,265 @@
+#include "services/drive/drive_desktop_auth.h"
+
+#include "core/json.h"
+#include "core/state_error.h"
+#include "services/drive/browser_launcher.h"
+#include "services/drive/drive_messages.h"
+#include "services/drive/loopback_redirect_listener.h"
+#include "services/drive/pkce.h"
+#include "services/secret_store.h"
+
+#include <QUrlQuery>
+
+namespace korvanta {
+namespace {
+
+std::exception_ptr refusal(std::string_view message) {
+    return std::make_exception_ptr(StateError(std::string(message)));
+}
+
+QString fromStd(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+} // namespace
+
+DriveDesktopAuth::DriveDesktopAuth(Services services)
+    : m_secrets(services.secrets), m_timers(services.timers), m_clock(services.clock), m_browser(services.browser),
+      m_config(std::move(services.config)), m_http(services.network, services.timers) {}
+
+DriveDesktopAuth::~DriveDesktopAuth() = default;
+
+const QByteArray& DriveDesktopAuth::successPage() {
+    static const QByteArray page =
+        QByteArrayLiteral("<!DOCTYPE html><meta charset=\"utf-8\"><title>KORVANTA</title>"
+                          "<body style=\"font-family:sans-serif;text-align:center;padding:60px;"
+                          "background:#09111d;color:white\"><h1>KORVANTA</h1><p>") +
+        QByteArray("تم ربط Google Drive بنجاح. يمكنك إغلاق هذه الصفحة.") + QByteArrayLiteral("</p></body>");
+    return page;
+}
+
+bool DriveDesktopAuth::isLinking() const {
+    return m_listener && m_listener->isListening();
+}
+
+void DriveDesktopAuth::connect(EmailDone done) {
+    if (m_cancelLink)
+        std::exchange(m_cancelLink, nullptr)();
+    if (!m_config.usable())
+        return done({}, refusal(m_config.problem));
+
+    m_listener = std::make_unique<LoopbackRedirectListener>();
+    if (!m_listener->listen()) {
+        m_listener.reset();
+        return done({}, refusal(kListenerUnavailable));
+    }
+    const QString redirect = QStringLiteral("http://localhost:") + QString::number(m_listener->port());
+    const std::string verifier = unreservedRandomText(64);
+    const std::string state = unreservedRandomText(32);
+
+    QUrl consent = m_config.authorizationEndpoint;
+    consent.setQuery(encodedQuery({
+                         {"client_id", m_config.clientId},
+                         {"redirect_uri", redirect},
+                         {"response_type", QStringLiteral("code")},
+                         {"scope", QStringLiteral("openid email https://www.googleapis.com/auth/drive.appdata")},
+                         {"access_type", QStringLiteral("offline")},
+                         {"prompt", QStringLiteral("consent")},
+                         {"code_challenge", fromStd(codeChallenge(verifier))},
+                         {"code_challenge_method", QStringLiteral("S256")},
+                         {"state", fromStd(state)},
+                     }),
+                     QUrl::StrictMode);
+    if (!m_browser.open(consent)) {
+        m_listener.reset();
+        return done({}, refusal(kBrowserUnavailable));
+    }
+
+    auto waiting = std::make_shared<EmailDone>(std::move(done));
+    m_cancelLink = [this, waiting] {
+        m_listener.reset();
+        if (*waiting)
+            std::exchange(*waiting, nullptr)({}, refusal(kLinkCancelled));
+    };
+    m_listener->waitForRedirect(
+        m_timers, kLinkLimit, successPage(),
+        [this, alive = std::weak_ptr<bool>(m_alive), waiting, verifier, state,
+         redirect](std::optional<QUrlQuery> query) {
+            if (alive.expired() || !*waiting)
+                return;
+            m_cancelLink = nullptr;
+            EmailDone done = std::exchange(*waiting, nullptr);
+            if (!query)
+                return done({}, refusal(kLinkTimedOut));
+            const std::string code = query->queryItemValue(QStringLiteral("code"), QUrl::FullyDecoded).toStdString();
+            const std::string returned =
+                query->queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded).toStdString();
+            // A missing code is a refusal or a cancel; another state is somebody else's redirect.
+            if (code.empty() || returned != state)
+                return done({}, refusal(kLinkCancelled));
+            exchangeCode(code, verifier, redirect, std::move(done));
+        });
+}
+
+void DriveDesktopAuth::post(const QUrl& address, QByteArray form, HttpExchange::Done done) {
+    HttpRequest request{"POST", address, {{"Content-Type", "application/x-www-form-urlencoded"}}, std::move(form)};
+    m_http.send(request, kRequestLimit, std::move(done));
+}
+
+void DriveDesktopAuth::exchangeCode(const std::string& code, const std::string& verifier, const QString& redirect,
+                                    EmailDone done) {
+    QByteArray form = formBody({
+        {"client_id", m_config.clientId},
+        {"client_secret", m_config.clientSecret},
+        {"code", fromStd(code)},
+        {"code_verifier", fromStd(verifier)},
+        {"redirect_uri", redirect},
+        {"grant_type", QStringLiteral("authorization_code")},
+    });
+    post(m_config.tokenEndpoint, std::move(form),
+         [this, alive = std::weak_ptr<bool>(m_alive), done](HttpResponse answer, std::exception_ptr error) {
+             if (alive.expired())
+                 return;
+             if (error || answer.status != 200)
+                 return done({}, refusal(kLinkNotCompleted));
+             _saveTokens(answer.text().toStdString(), [this, alive, done](std::exception_ptr error) {
+                 if (alive.expired())
+                     return;
+                 if (error)
+                     return done({}, error);
+                 readAccount(done);
+             });
+         });
+}
+
+void DriveDesktopAuth::readAccount(EmailDone done) {
+    headers({},
+            [this, alive = std::weak_ptr<bool>(m_alive), done](HttpHeaders authorization, std::exception_ptr error) {
+                if (alive.expired())
+                    return;
+                if (error)
+                    return done({}, error);
+                HttpRequest request{"GET", m_config.userinfoEndpoint, std::move(authorization), {}};
+                m_http.send(request, kRequestLimit, [this, alive, done](HttpResponse answer, std::exception_ptr error) {
+                    if (alive.expired())
+                        return;
+                    if (error || answer.status != 200)
+                        return done({}, refusal(kAccountUnreadable));
+                    const Json account = Json::parse(answer.text().toStdString(), nullptr, /*allow_exceptions=*/false);
+                    const auto email = account.is_object() ? account.find("email") : account.end();
+                    if (email == account.end() || !email->is_string() || email->get<std::string>().empty())
+                        return done({}, refusal(kAccountInvalid));
+                    const std::string address = email->get<std::string>();
+                    m_secrets.write(kEmailEntry, address).then([alive, done, address](const Completion& stored) {
+                        if (alive.expired())
+                            return;
+                        if (stored.failed())
+                            return done({}, stored.error());
+                        done(address, nullptr);
+                    });
+                });
+            });
+}
+
+void DriveDesktopAuth::_saveTokens(const std::string& answer, StepDone done) {
+    const Json tokens = Json::parse(answer, nullptr, /*allow_exceptions=*/false);
+    const auto access = tokens.is_object() ? tokens.find("access_token") : tokens.end();
+    if (access == tokens.end() || !access->is_string() || access->get<std::string>().empty())
+        return done(refusal(kTokenAnswerInvalid));
+    m_accessToken = access->get<std::string>();
+
+    std::chrono::seconds lifetime = kDefaultLifetime;
+    if (const auto expiresIn = tokens.find("expires_in"); expiresIn != tokens.end() && expiresIn->is_number())
+        lifetime = std::chrono::seconds(expiresIn->get<std::int64_t>());
+    m_accessExpiry = m_clock.now() + lifetime;
+
+    const auto refresh = tokens.find("refresh_token");
+    if (refresh == tokens.end() || !refresh->is_string() || refresh->get<std::string>().empty())
+        return done(nullptr); // the stored one stays
+    m_secrets.write(kRefreshEntry, refresh->get<std::string>())
+        .then([alive = std::weak_ptr<bool>(m_alive), done](const Completion& stored) {
+            if (!alive.expired())
+                done(stored.error());
+        });
+}
+
+void DriveDesktopAuth::headers(const std::string& expectedEmail, HeadersDone done) {
+    auto give = [this, alive = std::weak_ptr<bool>(m_alive), done](std::exception_ptr error) {
+        if (alive.expired())
+            return;
+        if (error)
+            return done({}, error);
+        if (!m_accessToken) // forgotten by a disconnect while the refresh was under way
+            return done({}, refusal(kRelinkDrive));
+        done({{"Authorization", "Bearer " + QByteArray::fromStdString(*m_accessToken)}}, nullptr);
+    };
+    auto tokenReady = [this, give] {
+        const bool fresh = m_accessToken && m_accessExpiry && m_clock.now() <= *m_accessExpiry - kRefreshMargin;
+        if (fresh)
+            return give(nullptr);
+        _refresh(give);
+    };
+    if (expectedEmail.empty())
+        return tokenReady();
+    // Uploads go only to the account the backup service recorded, never to one linked since.
+    m_secrets.read(
+        kEmailEntry, [alive = std::weak_ptr<bool>(m_alive), expectedEmail, tokenReady, done](SecretStore::Read stored) {
+            if (alive.expired())
+                return;
+            if (stored.status == SecretStore::Read::Status::Failed)
+                return done({}, std::make_exception_ptr(std::runtime_error("secure key storage: " + stored.error)));
+            if (stored.status != SecretStore::Read::Status::Found || stored.value != expectedEmail)
+                return done({}, refusal(kRelinkDrive));
+            tokenReady();
+        });
+}
+
+void DriveDesktopAuth::_refresh(StepDone done) {
+    if (!m_config.usable())
+        return done(refusal(m_config.problem));
+    m_secrets.read(kRefreshEntry, [this, alive = std::weak_ptr<bool>(m_alive), done](SecretStore::Read stored) {
+        if (alive.expired())
+            return;
+        if (stored.status == SecretStore::Read::Status::Failed)
+            return done(std::make_exception_ptr(std::runtime_error("secure key storage: " + stored.error)));
+        if (stored.status != SecretStore::Read::Status::Found || stored.value.empty())
+            return done(refusal(kRelinkDrive));
+        QByteArray form = formBody({
+            {"client_id", m_config.clientId},
+            {"client_secret", m_config.clientSecret},
+            {"refresh_token", fromStd(stored.value)},
+            {"grant_type", QStringLiteral("refresh_token")},
+        });
+        post(m_config.tokenEndpoint, std::move(form),
+             [this, alive, done](HttpResponse answer, std::exception_ptr error) {
+                 if (alive.expired())
+                     return;
+                 // Without an answer the permission may well be intact: offline is not revoked.
+                 if (error)
+                     return done(error);
+                 if (answer.status != 200)
+                     return done(refusal(kDrivePermissionExpired));
+                 _saveTokens(answer.text().toStdString(), done);
+             });
+    });
+}
+
+void DriveDesktopAuth::invalidateAccessToken() {
+    m_accessToken.reset();
+    m_accessExpiry.reset();
+}
+
+Completion DriveDesktopAuth::disconnect() {
+    invalidateAccessToken();
+    Completion done;
+    m_secrets.remove(kRefreshEntry).then([this, alive = std::weak_ptr<bool>(m_alive), done](const Completion& removed) {
+        if (alive.expired())
+            return;
+        if (removed.failed())
+            return done.fail(removed.error());
+        m_secrets.remove(kEmailEntry).then([done](const Completion& both) { done.settleLike(both); });
+    });
+    return done;
+}
+
+} // namespace korvanta
