@@ -1,42 +1,19 @@
 #include "report_command.h"
 
 #include "db_commands.h"
+#include "read_only_shop.h"
 #include "tool_options.h"
 
 #include "core/clock.h"
 #include "domain/csv_export.h"
 #include "domain/shop_store.h"
-#include "storage/database.h"
-#include "storage/log_format.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <ostream>
 #include <stdexcept>
 
 namespace korvanta::tool {
 namespace {
-
-// A private directory removed with everything in it.
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "korvanta-tool-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("cannot make a temporary directory");
-        m_path = pattern;
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    const std::filesystem::path& path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
 
 void writeAtomically(const std::filesystem::path& file, const std::string& bytes) {
     const std::filesystem::path temporary = file.string() + ".tmp";
@@ -59,32 +36,11 @@ void writeAtomically(const std::filesystem::path& file, const std::string& bytes
 
 int writeReportCsv(const std::filesystem::path& dataDir, LocalDate day, const std::filesystem::path& outFile,
                    std::ostream& out, std::ostream& err) {
-    const std::filesystem::path databaseFile = dataDir / "korvanta.db";
-    std::error_code missing;
-    if (!std::filesystem::exists(databaseFile, missing) &&
-        !std::filesystem::exists(storage::temporaryTwinOf(databaseFile), missing)) {
-        err << "no database file at " << databaseFile.string() << "\n";
-        return kUnreadable;
-    }
     try {
-        const storage::FileInspection inspection = storage::inspectDatabaseFile(databaseFile);
-        if (inspection.wouldRefuse) {
-            err << "the first line of " << databaseFile.string() << " is not a readable header\n";
-            return kUnreadable;
-        }
-        // The records go into a private database so the store can read them as the program does.
-        ScratchDir scratch;
-        const auto copy = storage::Database::open(scratch.path() / "korvanta.db");
-        copy->transaction([&](storage::Transaction& transaction) {
-            if (const storage::StoreRecords* entities = inspection.image.stores.find(ShopStore::kEntities))
-                for (const auto& [key, record] : *entities)
-                    transaction.put(ShopStore::kEntities, key, record);
-        });
-        ShopStore store(*copy, SystemClock::instance());
-        store.load();
-        writeAtomically(outFile, dayReportCsv(store, day));
+        ReadOnlyShop shop(dataDir, SystemClock::instance());
+        writeAtomically(outFile, dayReportCsv(shop.store(), day));
         out << "wrote " << outFile.string() << "\n";
-        if (inspection.image.stats.damaged()) {
+        if (shop.damaged()) {
             err << "the database has damaged lines; the program would drop them, and so did this report\n";
             return kDamaged;
         }

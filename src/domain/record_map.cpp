@@ -49,6 +49,11 @@ void RecordMap::takePrivateIndex() {
     m_index = std::move(own);
 }
 
+void RecordMap::reserve(std::size_t count) {
+    std::unique_lock lock(m_index->mutex);
+    m_index->positions.reserve(count);
+}
+
 std::size_t RecordMap::set(std::string_view id, RecordPtr record) {
     if (const auto position = positionOf(id)) {
         writableChunk(*position / kChunkSize)[*position % kChunkSize].record = std::move(record);

@@ -28,6 +28,7 @@ void ShopStore::load() {
     Json syncState = sync && sync->is_object() ? *sync : Json::object();
 
     auto items = std::make_shared<RecordMap>();
+    items->reserve(m_database.count(kEntities));
     m_database.forEach(kEntities, [&](const std::string& key, const RecordPtr& record) { items->set(key, record); });
 
     m_syncState = std::move(syncState);
