@@ -51,14 +51,24 @@ void RecordIndexes::rebuild(const RecordMap& items) {
     m_pendingBookings.clear();
     m_byGroup.clear();
     std::size_t position = 0;
+    // A year of trade is mostly activity records: read each record's kind once and look further
+    // only into the kinds that have more indexes.
+    std::string_view lastKind;
+    std::vector<std::size_t>* lastList = nullptr;
     items.forEach([&](const std::string&, const RecordPtr& record) {
-        listFor(m_byKind, kindOf(*record)).push_back(position);
-        if (isRunningLeg(*record))
-            m_runningLegs.insert(position);
-        if (isPendingBooking(*record))
-            m_pendingBookings.insert(position);
-        if (const std::string_view group = groupOf(*record); !group.empty())
-            listFor(m_byGroup, group).push_back(position);
+        const std::string_view kind = kindOf(*record);
+        if (!lastList || kind != lastKind) {
+            lastList = &listFor(m_byKind, kind);
+            lastKind = kind;
+        }
+        lastList->push_back(position);
+        if (kind == "leg" && isRunningLeg(*record))
+            m_runningLegs.insert(m_runningLegs.end(), position);
+        else if (kind == "booking" && isPendingBooking(*record))
+            m_pendingBookings.insert(m_pendingBookings.end(), position);
+        if (kind == "leg" || kind == "order")
+            if (const std::string_view group = textView(*record, "group"); !group.empty())
+                listFor(m_byGroup, group).push_back(position);
         ++position;
     });
 }

@@ -59,6 +59,10 @@ std::size_t RecordMap::set(std::string_view id, RecordPtr record) {
         writableChunk(*position / kChunkSize)[*position % kChunkSize].record = std::move(record);
         return *position;
     }
+    return append(id, std::move(record));
+}
+
+std::size_t RecordMap::append(std::string_view id, RecordPtr record) {
     {
         std::shared_lock lock(m_index->mutex);
         if (m_index->frontier != m_size) {

@@ -41,6 +41,8 @@ public:
 
     // Replaces the record stored under id, or appends it. Returns its position.
     std::size_t set(std::string_view id, RecordPtr record);
+    // Appends a record under an id the map does not hold yet (filling a new map from unique ids).
+    std::size_t append(std::string_view id, RecordPtr record);
     // Makes room for count records in all, so that filling a new map does not rehash its index.
     void reserve(std::size_t count);
 

@@ -29,7 +29,7 @@ void ShopStore::load() {
 
     auto items = std::make_shared<RecordMap>();
     items->reserve(m_database.count(kEntities));
-    m_database.forEach(kEntities, [&](const std::string& key, const RecordPtr& record) { items->set(key, record); });
+    m_database.forEach(kEntities, [&](const std::string& key, const RecordPtr& record) { items->append(key, record); });
 
     m_syncState = std::move(syncState);
     m_items = std::move(items);

@@ -94,7 +94,7 @@ public:
             count(m_image.stores.remove(line.store, line.key));
             return true;
         case ParsedLine::Kind::Put:
-            count(m_image.stores.put(line.store, line.key, std::make_shared<const Json>(std::move(line.value))));
+            count(m_image.stores.put(line.store, std::move(line.key), std::make_shared<const Json>(std::move(line.value))));
             return true;
         case ParsedLine::Kind::Damaged:
             break;

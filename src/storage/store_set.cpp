@@ -23,17 +23,21 @@ RecordPtr StoreSet::get(std::string_view store, std::string_view key) const {
 }
 
 bool StoreSet::put(std::string_view store, std::string_view key, RecordPtr value) {
+    return put(store, std::string(key), std::move(value));
+}
+
+bool StoreSet::put(std::string_view store, std::string&& key, RecordPtr value) {
     StoreRecords& records = obtain(store);
     // A compacted file lists each store's keys in ascending order: append without a search.
     if (records.empty() || records.rbegin()->first < key) {
-        records.emplace_hint(records.end(), std::string(key), std::move(value));
+        records.emplace_hint(records.end(), std::move(key), std::move(value));
         return false;
     }
     if (const auto it = records.find(key); it != records.end()) {
         it->second = std::move(value);
         return true;
     }
-    records.emplace(std::string(key), std::move(value));
+    records.emplace(std::move(key), std::move(value));
     return false;
 }
 

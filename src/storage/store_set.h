@@ -25,6 +25,7 @@ public:
 
     // Returns whether the key had a record before.
     bool put(std::string_view store, std::string_view key, RecordPtr value);
+    bool put(std::string_view store, std::string&& key, RecordPtr value); // takes the key's text
     bool remove(std::string_view store, std::string_view key);
 
     const std::vector<std::string>& names() const { return m_names; }
