@@ -4,6 +4,7 @@
 #include "services/alerts/session_notifications.h"
 #include "support/gui_test_main.h"
 #include "support/recording_notifications.h"
+#include "support/screenshot.h"
 #include "support/store_fixture.h"
 #include "ui/dialogs/session_end_dialog.h"
 #include "ui/pages/account_actions.h"
@@ -82,6 +83,7 @@ private slots:
             QLocale(QStringLiteral("ar")).toString(endedAt, QStringLiteral("HH:mm"))));
         QVERIFY(player.playing);
         QCOMPARE(facility.shownById.size(), std::size_t{2});
+        test::saveScreenshot(*window.dialog(), "dialog-session-end.png");
 
         // Escape does not dismiss it; the next tick does not pile up a second dialog.
         window.dialog()->reject();

@@ -2,6 +2,7 @@
 // and the bottom bar and its highlight rule. With KORVANTA_SCREENSHOT_DIR set it also saves the
 // pictures kept in docs/screenshots.
 #include "support/gui_test_main.h"
+#include "support/screenshot.h"
 #include "support/store_fixture.h"
 #include "ui/dialogs/date_picker_dialog.h"
 #include "ui/dialogs/standard_dialog.h"
@@ -24,6 +25,7 @@
 
 using namespace korvanta;
 using namespace korvanta::ui;
+using test::saveScreenshot;
 
 namespace {
 
@@ -35,15 +37,6 @@ void seedShop(storage::Transaction& t) {
 bool visible(ShopApp& app, const char* name) {
     auto* widget = app.findChild<QWidget*>(name);
     return widget && widget->isVisible();
-}
-
-void saveScreenshot(QWidget& widget, const QString& name) {
-    const QString directory = qEnvironmentVariable("KORVANTA_SCREENSHOT_DIR");
-    if (directory.isEmpty())
-        return;
-    QDir().mkpath(directory);
-    QTest::qWait(400); // let the icons finish their animation
-    QVERIFY(widget.grab().save(QDir(directory).filePath(name)));
 }
 
 } // namespace
