@@ -2,9 +2,11 @@
 
 #include "storage/storage_error.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace korvanta::storage {
@@ -44,22 +46,33 @@ std::string readWholeFile(const std::filesystem::path& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         throw StorageError("cannot open " + path.string() + ": " + systemErrorText(errno));
-    std::string bytes;
-    char buffer[1 << 16];
+    const auto failed = [&](const char* what) {
+        const int error = errno;
+        ::close(fd);
+        return StorageError(std::string(what) + " " + path.string() + ": " + systemErrorText(error));
+    };
+    struct stat status {};
+    if (::fstat(fd, &status) != 0)
+        throw failed("cannot read");
+    // Read straight into a buffer of the file's size: growing it while reading would copy a large
+    // file several times over. The file may still grow meanwhile; reading goes on until its end.
+    std::string bytes(static_cast<std::size_t>(std::max<off_t>(status.st_size, 0)) + 1, '\0');
+    std::size_t filled = 0;
     for (;;) {
-        const ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (filled == bytes.size())
+            bytes.resize(bytes.size() * 2);
+        const ssize_t count = ::read(fd, bytes.data() + filled, bytes.size() - filled);
         if (count < 0) {
             if (errno == EINTR)
                 continue;
-            const int error = errno;
-            ::close(fd);
-            throw StorageError("cannot read " + path.string() + ": " + systemErrorText(error));
+            throw failed("cannot read");
         }
         if (count == 0)
             break;
-        bytes.append(buffer, static_cast<std::size_t>(count));
+        filled += static_cast<std::size_t>(count);
     }
     ::close(fd);
+    bytes.resize(filled);
     return bytes;
 }
 
@@ -71,6 +84,8 @@ void syncDirectory(const std::filesystem::path& directory) {
     ::close(fd);
 }
 
-std::string systemErrorText(int error) { return std::strerror(error); }
+std::string systemErrorText(int error) {
+    return std::strerror(error);
+}
 
 } // namespace korvanta::storage

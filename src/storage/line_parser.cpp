@@ -1,9 +1,11 @@
 #include "storage/line_parser.h"
 
+#include "core/json_reader.h"
 #include "storage/log_format.h"
 #include "storage/value_codec.h"
 
 #include <cstring>
+#include <memory>
 #include <optional>
 
 namespace korvanta::storage {
@@ -57,10 +59,10 @@ std::optional<ParsedLine> parseWrittenShape(std::string_view text) {
         !expect(text, pos, R"(,"value":)") || text.size() < pos + 2 || text.back() != '}')
         return std::nullopt;
     const std::string_view valueText = text.substr(pos, text.size() - pos - 1);
-    Json value = Json::parse(valueText, nullptr, /*allow_exceptions=*/false);
+    Json value = parseJsonText(valueText);
     if (value.is_discarded())
         return std::nullopt;
-    line.value = valueOf(valueText, std::move(value));
+    line.record = std::make_shared<const Json>(valueOf(valueText, std::move(value)));
     line.kind = ParsedLine::Kind::Put;
     return line;
 }
@@ -72,7 +74,7 @@ ParsedLine damaged(const char* why) {
 }
 
 ParsedLine parseAnyShape(std::string_view text) {
-    Json parsed = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+    Json parsed = parseJsonText(text);
     if (parsed.is_discarded() || !parsed.is_object())
         return damaged("is not a JSON object");
 
@@ -103,7 +105,7 @@ ParsedLine parseAnyShape(std::string_view text) {
     const auto value = parsed.find("value");
     if (value == parsed.end())
         return damaged("puts a record without a value");
-    line.value = valueOf(text, std::move(*value));
+    line.record = std::make_shared<const Json>(valueOf(text, std::move(*value)));
     line.kind = ParsedLine::Kind::Put;
     return line;
 }

@@ -7,15 +7,15 @@
 
 namespace korvanta::storage {
 
-// One line of the database file, understood on its own. Parsing needs no state, so the lines of
-// a large file are parsed on several threads and only applied in order.
+// One line of the database file, understood on its own, before it is applied in file order.
 struct ParsedLine {
     enum class Kind { Put, Delete, Header, Damaged };
     Kind kind = Kind::Damaged;
     std::string store;
     std::string key;
-    Json value;             // the record for a put, the header object for a header
-    const char* why = "";   // for a damaged line
+    RecordPtr record;     // for a put
+    Json value;           // the header object for a header
+    const char* why = ""; // for a damaged line
 };
 
 ParsedLine parseLine(std::string_view text);

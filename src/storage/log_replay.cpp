@@ -9,12 +9,9 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <thread>
 
 namespace korvanta::storage {
 namespace {
-
-constexpr std::size_t kLinesWorthAThread = 4096;
 
 // Splits at LF, CR LF and lone CR. Files written here only hold LF, which memchr finds fast.
 std::vector<std::string_view> splitLines(std::string_view bytes) {
@@ -28,7 +25,8 @@ std::vector<std::string_view> splitLines(std::string_view bytes) {
             end = bytes.find_first_of("\r\n", start);
         } else {
             const void* found = std::memchr(bytes.data() + start, '\n', bytes.size() - start);
-            end = found ? static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data()) : std::string_view::npos;
+            end = found ? static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data())
+                        : std::string_view::npos;
         }
         if (end == std::string_view::npos) {
             lines.push_back(bytes.substr(start));
@@ -40,30 +38,9 @@ std::vector<std::string_view> splitLines(std::string_view bytes) {
     return lines;
 }
 
-// Parses every line, on as many threads as the machine offers when the file is large.
-std::vector<ParsedLine> parseAll(const std::vector<std::string_view>& lines) {
-    std::vector<ParsedLine> parsed(lines.size());
-    const auto parseRange = [&](std::size_t from, std::size_t to) {
-        for (std::size_t i = from; i < to; ++i)
-            parsed[i] = parseLine(lines[i]);
-    };
-    const std::size_t threads =
-        std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), lines.size() / kLinesWorthAThread + 1);
-    if (threads <= 1) {
-        parseRange(0, lines.size());
-        return parsed;
-    }
-    std::vector<std::thread> workers;
-    const std::size_t share = (lines.size() + threads - 1) / threads;
-    for (std::size_t t = 1; t < threads; ++t)
-        workers.emplace_back(parseRange, std::min(lines.size(), t * share), std::min(lines.size(), (t + 1) * share));
-    parseRange(0, std::min(lines.size(), share));
-    for (auto& worker : workers)
-        worker.join();
-    return parsed;
+bool isBlank(std::string_view bytes) {
+    return bytes.find_first_not_of(" \t\r\n") == std::string_view::npos;
 }
-
-bool isBlank(std::string_view bytes) { return bytes.find_first_not_of(" \t\r\n") == std::string_view::npos; }
 
 void checkHeader(const Json& header) {
     if (const auto codec = header.find(kCodecMember); codec != header.end() && !codec->is_null())
@@ -94,7 +71,7 @@ public:
             count(m_image.stores.remove(line.store, line.key));
             return true;
         case ParsedLine::Kind::Put:
-            count(m_image.stores.put(line.store, std::move(line.key), std::make_shared<const Json>(std::move(line.value))));
+            count(m_image.stores.put(line.store, std::move(line.key), std::move(line.record)));
             return true;
         case ParsedLine::Kind::Damaged:
             break;
@@ -133,12 +110,16 @@ private:
     LogImage m_image;
 };
 
+// Lines are parsed and applied one at a time on the calling thread. Several parsing threads gained
+// nothing: they mostly wait on the allocator, and records allocated on a worker's heap cost more
+// to free later.
 LogImage replayLines(const std::vector<std::string_view>& lines, bool strict) {
-    std::vector<ParsedLine> parsed = parseAll(lines);
     Replayer replayer(strict);
-    for (std::size_t i = 0; i < parsed.size(); ++i)
-        if (!replayer.apply(parsed[i], i + 1))
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        ParsedLine line = parseLine(lines[i]);
+        if (!replayer.apply(line, i + 1))
             break;
+    }
     return replayer.take();
 }
 

@@ -33,11 +33,13 @@ bool StoreSet::put(std::string_view store, std::string&& key, RecordPtr value) {
         records.emplace_hint(records.end(), std::move(key), std::move(value));
         return false;
     }
-    if (const auto it = records.find(key); it != records.end()) {
+    // One search serves both the replacement and the insertion.
+    const auto it = records.lower_bound(key);
+    if (it != records.end() && it->first == key) {
         it->second = std::move(value);
         return true;
     }
-    records.emplace(std::move(key), std::move(value));
+    records.emplace_hint(it, std::move(key), std::move(value));
     return false;
 }
 

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/json.h"
+
+#include <string_view>
+
+namespace korvanta {
+
+// Reads JSON text several times faster than the general parser, for the shapes this program
+// writes: records and their members, plain and simply escaped strings, integers up to 18 digits,
+// decimals. Opening a shop reads every record through it, so it decides how long opening takes.
+//
+// Returns false, leaving out unspecified, for anything it does not read: malformed text, and also
+// valid text outside its reach (\u escapes, repeated member names, very deep nesting, integers
+// beyond 18 digits, decimals out of double range). What it does read comes out exactly as
+// nlohmann's parser would produce it: same members in the same order, same number types.
+bool readJsonQuickly(std::string_view text, Json& out);
+
+// The quick reader, then nlohmann's parser for whatever it declines. A discarded value when the
+// text is not JSON.
+Json parseJsonText(std::string_view text);
+
+} // namespace korvanta
