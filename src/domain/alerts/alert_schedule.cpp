@@ -21,20 +21,25 @@ std::int64_t warningMinutes(const Json& settings) {
     return integerOr(settings, "warning", 10);
 }
 
-std::vector<ScheduleEntry> alertSchedule(const ShopStore& store, TimePoint now) {
-    const std::int64_t warning = warningMinutes(*store.settings());
-    std::vector<ScheduleEntry> entries;
+std::vector<TimedLeg> timedLegs(const ShopStore& store) {
+    std::vector<TimedLeg> timed;
     for (const RecordPtr& leg : store.active()) {
         if (!has(*leg, "end"))
             continue;
-        // A damaged end cannot be scheduled; the other legs still are.
-        const std::optional<TimePoint> end = tryDate(textView(*leg, "end"));
-        if (!end)
-            continue;
+        if (const std::optional<TimePoint> end = tryDate(textView(*leg, "end")))
+            timed.push_back({leg, *end});
+    }
+    return timed;
+}
+
+std::vector<ScheduleEntry> alertSchedule(const ShopStore& store, TimePoint now) {
+    const std::int64_t warning = warningMinutes(*store.settings());
+    std::vector<ScheduleEntry> entries;
+    for (const auto& [leg, end] : timedLegs(store)) {
         const std::string key = notificationKey(*leg);
         const std::string name = text(*leg, "deviceName");
-        entries.push_back({*end, true, notificationId(key), name});
-        entries.push_back({*end - std::chrono::minutes(warning), false, warningNotificationId(key), name});
+        entries.push_back({end, true, notificationId(key), name});
+        entries.push_back({end - std::chrono::minutes(warning), false, warningNotificationId(key), name});
     }
     std::erase_if(entries, [now](const ScheduleEntry& entry) { return entry.at <= now; });
     std::stable_sort(entries.begin(), entries.end(),

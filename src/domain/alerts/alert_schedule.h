@@ -24,6 +24,14 @@ struct ScheduleEntry {
     std::string name; // the device's name
 };
 
+// A running leg with a fixed end. Open-ended legs, and legs whose end cannot be read, have nothing
+// to announce; the other legs still do.
+struct TimedLeg {
+    RecordPtr leg;
+    TimePoint end;
+};
+std::vector<TimedLeg> timedLegs(const ShopStore& store);
+
 // Earliest first; entries at the same instant keep the order of the legs, end before warning.
 std::vector<ScheduleEntry> alertSchedule(const ShopStore& store, TimePoint now);
 

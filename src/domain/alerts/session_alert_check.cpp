@@ -1,7 +1,6 @@
 #include "domain/alerts/session_alert_check.h"
 
 #include "core/record.h"
-#include "core/stamp.h"
 #include "domain/alerts/alert_schedule.h"
 #include "domain/device_state.h"
 #include "domain/shop_store.h"
@@ -25,14 +24,9 @@ AlertTick SessionAlertCheck::tick(const ShopStore& store, TimePoint now) {
 
 void SessionAlertCheck::checkLegs(const ShopStore& store, TimePoint now, AlertTick& found) {
     const std::int64_t warning = warningMinutes(*store.settings());
-    for (const RecordPtr& leg : store.active()) {
-        if (!has(*leg, "end"))
-            continue;
-        const std::optional<TimePoint> end = tryDate(textView(*leg, "end"));
-        if (!end)
-            continue;
+    for (const auto& [leg, end] : timedLegs(store)) {
         // duration_cast truncates toward zero, as the remaining time is defined.
-        const std::int64_t remaining = std::chrono::duration_cast<std::chrono::seconds>(*end - now).count();
+        const std::int64_t remaining = std::chrono::duration_cast<std::chrono::seconds>(end - now).count();
         std::string_view kind = kEndedKind;
         if (remaining > 0) {
             if (remaining > warning * 60)
