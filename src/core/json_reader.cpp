@@ -72,19 +72,11 @@ private:
     bool readObject(Json& out, int depth) {
         if (depth > kMaxDepth)
             return false;
-        ++m_p;
-        skipSpace();
         auto& members = m_scratch.members;
         const std::size_t first = members.size();
-        if (m_p < m_end && *m_p == '}') {
-            ++m_p;
-            out = Json::object();
-            return true;
-        }
-        for (;;) {
+        const bool read = readItems('}', [&] {
             std::string key;
             Json value;
-            skipSpace();
             if (!readString(key))
                 return false;
             skipSpace();
@@ -100,65 +92,68 @@ private:
                 if (members[i].first == key)
                     return false;
             members.emplace_back(std::move(key), std::move(value));
-            skipSpace();
-            if (m_p == m_end)
-                return false;
-            if (*m_p == ',') {
-                ++m_p;
-                continue;
-            }
-            if (*m_p != '}')
-                return false;
-            ++m_p;
-            break;
-        }
+            return true;
+        });
+        if (!read)
+            return false;
         out = Json(Json::value_t::object);
-        auto& object = *out.get_ptr<Json::object_t*>();
-        object.reserve(members.size() - first);
-        // The vector's own emplace_back: the ordered map's emplace would search for the name again.
-        for (std::size_t i = first; i < members.size(); ++i)
-            object.emplace_back(std::move(members[i].first), std::move(members[i].second));
-        members.resize(first);
+        takeItems(*out.get_ptr<Json::object_t*>(), members, first);
         return true;
     }
 
     bool readArray(Json& out, int depth) {
         if (depth > kMaxDepth)
             return false;
-        ++m_p;
-        skipSpace();
         auto& elements = m_scratch.elements;
         const std::size_t first = elements.size();
-        if (m_p < m_end && *m_p == ']') {
-            ++m_p;
-            out = Json::array();
-            return true;
-        }
-        for (;;) {
+        const bool read = readItems(']', [&] {
             Json value;
-            skipSpace();
             if (!readValue(value, depth))
                 return false;
             elements.push_back(std::move(value));
+            return true;
+        });
+        if (!read)
+            return false;
+        out = Json(Json::value_t::array);
+        takeItems(*out.get_ptr<Json::array_t*>(), elements, first);
+        return true;
+    }
+
+    // The items of an object or array from its opening bracket to the closing one, separated by
+    // commas; readItem reads one, starting at its first character.
+    template <typename ReadItem> bool readItems(char closing, ReadItem&& readItem) {
+        ++m_p;
+        skipSpace();
+        if (m_p < m_end && *m_p == closing) {
+            ++m_p;
+            return true;
+        }
+        for (;;) {
+            skipSpace();
+            if (!readItem())
+                return false;
             skipSpace();
             if (m_p == m_end)
                 return false;
-            if (*m_p == ',') {
+            if (*m_p == closing) {
                 ++m_p;
-                continue;
+                return true;
             }
-            if (*m_p != ']')
+            if (*m_p != ',')
                 return false;
             ++m_p;
-            break;
         }
-        out = Json(Json::value_t::array);
-        auto& array = *out.get_ptr<Json::array_t*>();
-        array.reserve(elements.size() - first);
-        for (std::size_t i = first; i < elements.size(); ++i)
-            array.push_back(std::move(elements[i]));
-        elements.resize(first);
-        return true;
+    }
+
+    // Moves the items gathered since first into the container, which is given their exact count.
+    // The container's own emplace_back: an ordered map's emplace would search for each name again.
+    template <typename Container, typename Item>
+    static void takeItems(Container& container, std::vector<Item>& gathered, std::size_t first) {
+        container.reserve(gathered.size() - first);
+        for (std::size_t i = first; i < gathered.size(); ++i)
+            container.emplace_back(std::move(gathered[i]));
+        gathered.resize(first);
     }
 
     bool readString(std::string& out) {
