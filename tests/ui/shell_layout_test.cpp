@@ -3,7 +3,7 @@
 // pictures kept in docs/screenshots.
 #include "support/gui_test_main.h"
 #include "support/screenshot.h"
-#include "support/store_fixture.h"
+#include "support/shell_fixture.h"
 #include "ui/dialogs/date_picker_dialog.h"
 #include "ui/dialogs/standard_dialog.h"
 #include "ui/dialogs/time_picker_dialog.h"
@@ -46,94 +46,88 @@ class ShellLayoutTest : public QObject {
 
 private slots:
     void init() {
-        m_shop = std::make_unique<test::StoreFixture>(seedShop);
-        m_accounts = std::make_unique<StoreAccountActions>(*m_shop->store);
-        m_app = std::make_unique<ShopApp>(*m_shop->store, m_accounts.get());
-        m_app->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_app.get()));
+        m_shell = std::make_unique<test::ShellFixture>(seedShop);
+        m_shell->app.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m_shell->app));
     }
 
-    void cleanup() {
-        m_app.reset();
-        m_accounts.reset();
-        m_shop.reset();
-    }
+    void cleanup() { m_shell.reset(); }
 
     void loggedOutThereIsNoNavigationAtAnyWidth() {
         for (const int width : {1280, 1050, 1049, 600}) {
-            m_app->resize(width, 800);
-            m_app->redraw();
-            QVERIFY(m_app->isShowingLogin());
-            QVERIFY(visible(*m_app, "loginScreen"));
+            m_shell->app.resize(width, 800);
+            m_shell->app.redraw();
+            QVERIFY(m_shell->app.isShowingLogin());
+            QVERIFY(visible(m_shell->app, "loginScreen"));
             for (const char* name : {"sidebar", "header", "bottomBar", "navigationDrawer"})
-                QVERIFY2(!visible(*m_app, name), name);
+                QVERIFY2(!visible(m_shell->app, name), name);
         }
         // The bottom bar cannot open the drawer either: it is not there to press.
-        m_app->state().navigate(pages::kReports);
-        m_app->redraw();
-        QVERIFY(m_app->isShowingLogin());
-        m_app->resize(1280, 800);
-        saveScreenshot(*m_app, "login.png");
-        m_app->loginScreen()->chooseMode(true);
-        m_app->state().setAuthError(QStringLiteral("اسم المستخدم أو كلمة المرور غير صحيحة"));
-        m_app->redraw();
-        saveScreenshot(*m_app, "login-create.png");
+        m_shell->app.state().navigate(pages::kReports);
+        m_shell->app.redraw();
+        QVERIFY(m_shell->app.isShowingLogin());
+        m_shell->app.resize(1280, 800);
+        saveScreenshot(m_shell->app, "login.png");
+        m_shell->app.loginScreen()->chooseMode(true);
+        m_shell->app.state().setAuthError(QStringLiteral("اسم المستخدم أو كلمة المرور غير صحيحة"));
+        m_shell->app.redraw();
+        saveScreenshot(m_shell->app, "login-create.png");
     }
 
     void exactly1050IsWideAnd1049IsNarrow() {
-        m_shop->logIn("owner");
-        m_app->resize(1050, 800);
-        QTRY_VERIFY(m_app->isWide());
-        QTRY_VERIFY(visible(*m_app, "sidebar"));
-        QVERIFY(visible(*m_app, "searchField"));
-        QVERIFY(visible(*m_app, "dateLabel"));
-        QVERIFY(!visible(*m_app, "bottomBar"));
-        QVERIFY(!visible(*m_app, "menuButton"));
-        QVERIFY(!visible(*m_app, "quickSearchButton"));
-        QCOMPARE(m_app->findChild<QWidget*>("sidebar")->width(), Sidebar::kWidth);
+        m_shell->shop.logIn("owner");
+        m_shell->app.resize(1050, 800);
+        QTRY_VERIFY(m_shell->app.isWide());
+        QTRY_VERIFY(visible(m_shell->app, "sidebar"));
+        QVERIFY(visible(m_shell->app, "searchField"));
+        QVERIFY(visible(m_shell->app, "dateLabel"));
+        QVERIFY(!visible(m_shell->app, "bottomBar"));
+        QVERIFY(!visible(m_shell->app, "menuButton"));
+        QVERIFY(!visible(m_shell->app, "quickSearchButton"));
+        QCOMPARE(m_shell->app.findChild<QWidget*>("sidebar")->width(), Sidebar::kWidth);
         // In right-to-left the column stands at the start side: the right.
-        QVERIFY(m_app->findChild<QWidget*>("sidebar")->geometry().right() >= 1050 - 2);
-        QCOMPARE(m_app->findChild<QWidget*>("content")->layout()->contentsMargins().top(), 28);
+        QVERIFY(m_shell->app.findChild<QWidget*>("sidebar")->geometry().right() >= 1050 - 2);
+        QCOMPARE(m_shell->app.findChild<QWidget*>("content")->layout()->contentsMargins().top(), 28);
 
-        m_app->resize(1049, 800);
-        QTRY_VERIFY(!m_app->isWide());
-        QTRY_VERIFY(visible(*m_app, "bottomBar"));
-        QVERIFY(!visible(*m_app, "sidebar"));
-        QVERIFY(visible(*m_app, "menuButton"));
-        QVERIFY(visible(*m_app, "quickSearchButton"));
-        QVERIFY(!visible(*m_app, "searchField"));
-        QVERIFY(!visible(*m_app, "dateLabel"));
-        QCOMPARE(m_app->findChild<QWidget*>("content")->layout()->contentsMargins().top(), 16);
+        m_shell->app.resize(1049, 800);
+        QTRY_VERIFY(!m_shell->app.isWide());
+        QTRY_VERIFY(visible(m_shell->app, "bottomBar"));
+        QVERIFY(!visible(m_shell->app, "sidebar"));
+        QVERIFY(visible(m_shell->app, "menuButton"));
+        QVERIFY(visible(m_shell->app, "quickSearchButton"));
+        QVERIFY(!visible(m_shell->app, "searchField"));
+        QVERIFY(!visible(m_shell->app, "dateLabel"));
+        QCOMPARE(m_shell->app.findChild<QWidget*>("content")->layout()->contentsMargins().top(), 16);
     }
 
     void theBottomBarHighlightsItsPageOrMore() {
-        m_shop->logIn("owner");
-        m_app->resize(800, 900);
-        QTRY_VERIFY(visible(*m_app, "bottomBar"));
-        auto* bar = m_app->findChild<BottomBar*>("bottomBar");
+        m_shell->shop.logIn("owner");
+        m_shell->app.resize(800, 900);
+        QTRY_VERIFY(visible(m_shell->app, "bottomBar"));
+        auto* bar = m_shell->app.findChild<BottomBar*>("bottomBar");
         const std::vector<std::pair<int, int>> rule = {
             {pages::kDashboard, 0}, {pages::kGroups, 1},  {pages::kBookings, 2}, {pages::kFood, 3},
             {pages::kReports, 4},   {pages::kDevices, 4}, {pages::kAbout, 4},    {pages::kSettings, 4},
         };
         for (const auto& [page, entry] : rule) {
-            m_app->state().navigate(page);
-            m_app->redraw();
+            m_shell->app.state().navigate(page);
+            m_shell->app.redraw();
             QCOMPARE(bar->highlighted(), entry);
         }
         // Choosing an entry shows its page; "المزيد" opens the drawer instead.
-        m_app->findChild<QAbstractButton*>("bottomEntry3")->click();
-        QCOMPARE(m_app->state().page(), pages::kFood);
-        m_app->findChild<QAbstractButton*>("bottomEntry4")->click();
-        QVERIFY(m_app->drawer()->isOpen());
-        QCOMPARE(m_app->state().page(), pages::kFood);
+        m_shell->app.findChild<QAbstractButton*>("bottomEntry3")->click();
+        QCOMPARE(m_shell->app.state().page(), pages::kFood);
+        m_shell->app.findChild<QAbstractButton*>("bottomEntry4")->click();
+        QVERIFY(m_shell->app.drawer()->isOpen());
+        QCOMPARE(m_shell->app.state().page(), pages::kFood);
     }
 
     void theDrawerListsThePagesTheBottomBarDoesNotCarry() {
-        m_shop->logIn("manager");
-        m_app->resize(800, 900);
-        QTRY_VERIFY(visible(*m_app, "menuButton"));
-        m_app->findChild<QAbstractButton*>("menuButton")->click();
-        NavigationDrawer* drawer = m_app->drawer();
+        m_shell->shop.logIn("manager");
+        m_shell->app.resize(800, 900);
+        QTRY_VERIFY(visible(m_shell->app, "menuButton"));
+        m_shell->app.findChild<QAbstractButton*>("menuButton")->click();
+        NavigationDrawer* drawer = m_shell->app.drawer();
         QVERIFY(drawer->isOpen());
         QTRY_VERIFY(drawer->sidebar()->geometry().right() >= drawer->width() - 1); // slid in from the right
         const auto& entries = drawer->sidebar()->entries();
@@ -142,66 +136,64 @@ private slots:
         QCOMPARE(entries.front()->label(), QStringLiteral("الأجهزة"));
         for (const NavEntry* entry : entries)
             QVERIFY(!isOnBottomBar(entry->page()));
-        saveScreenshot(*m_app, "shell-narrow-drawer.png");
+        saveScreenshot(m_shell->app, "shell-narrow-drawer.png");
         // Choosing an entry shows that page and closes the drawer.
         entries.back()->click();
-        QCOMPARE(m_app->state().page(), pages::kAbout);
+        QCOMPARE(m_shell->app.state().page(), pages::kAbout);
         QVERIFY(!drawer->isOpen());
     }
 
     void theWideColumnListsAllFourteenPagesForEveryUser() {
-        m_shop->logIn("manager");
-        m_app->resize(1280, 800);
-        QTRY_VERIFY(visible(*m_app, "sidebar"));
-        const auto& entries = m_app->findChild<Sidebar*>("sidebar")->entries();
+        m_shell->shop.logIn("manager");
+        m_shell->app.resize(1280, 800);
+        QTRY_VERIFY(visible(m_shell->app, "sidebar"));
+        const auto& entries = m_shell->app.findChild<Sidebar*>("sidebar")->entries();
         QCOMPARE(entries.size(), std::size_t(14));
         for (std::size_t i = 0; i < entries.size(); ++i)
             QCOMPARE(entries[i]->label(), pageTable()[i].label);
         QVERIFY(entries[0]->isCurrent());
-        QCOMPARE(m_app->findChild<QLabel*>("userRole")->text(), QStringLiteral("Manager"));
-        QCOMPARE(m_app->findChild<QLabel*>("userInitial")->text(), QStringLiteral("ك"));
+        QCOMPARE(m_shell->app.findChild<QLabel*>("userRole")->text(), QStringLiteral("Manager"));
+        QCOMPARE(m_shell->app.findChild<QLabel*>("userInitial")->text(), QStringLiteral("ك"));
     }
 
     void screenshotsOfTheEmptyShell() {
         if (qEnvironmentVariableIsEmpty("KORVANTA_SCREENSHOT_DIR"))
             QSKIP("set KORVANTA_SCREENSHOT_DIR to save the screenshots");
-        m_shop->logIn("owner");
-        m_app->resize(1280, 800);
-        QTRY_VERIFY(visible(*m_app, "sidebar"));
-        saveScreenshot(*m_app, "shell-wide.png");
-        m_app->resize(820, 900);
-        QTRY_VERIFY(visible(*m_app, "bottomBar"));
-        saveScreenshot(*m_app, "shell-narrow.png");
+        m_shell->shop.logIn("owner");
+        m_shell->app.resize(1280, 800);
+        QTRY_VERIFY(visible(m_shell->app, "sidebar"));
+        saveScreenshot(m_shell->app, "shell-wide.png");
+        m_shell->app.resize(820, 900);
+        QTRY_VERIFY(visible(m_shell->app, "bottomBar"));
+        saveScreenshot(m_shell->app, "shell-narrow.png");
         // The standard dialog and our date picker, on their own.
-        m_app->findChild<QAbstractButton*>("quickSearchButton")->click();
-        auto* dialog = m_app->findChild<StandardDialog*>("quickSearchDialog");
+        m_shell->app.findChild<QAbstractButton*>("quickSearchButton")->click();
+        auto* dialog = m_shell->app.findChild<StandardDialog*>("quickSearchDialog");
         QVERIFY(dialog);
         dialog->findChild<TextField*>("quickSearchField")->setText(QStringLiteral("PS5"));
         saveScreenshot(*dialog, "dialog-quick-search.png");
         dialog->reject();
-        DatePickerDialog::pick(m_app.get(), QDate(2026, 3, 5), DayPicker::firstDay(), DayPicker::lastDay(),
+        DatePickerDialog::pick(&m_shell->app, QDate(2026, 3, 5), DayPicker::firstDay(), DayPicker::lastDay(),
                                [](std::optional<QDate>) {});
-        auto* picker = m_app->findChild<DatePickerDialog*>("datePickerDialog");
+        auto* picker = m_shell->app.findChild<DatePickerDialog*>("datePickerDialog");
         QVERIFY(picker);
         saveScreenshot(*picker, "dialog-date-picker.png");
         picker->reject();
-        TimePickerDialog::pick(m_app.get(), QTime(14, 5), false, [](std::optional<QTime>) {});
-        auto* clock = m_app->findChild<TimePickerDialog*>("timePickerDialog");
+        TimePickerDialog::pick(&m_shell->app, QTime(14, 5), false, [](std::optional<QTime>) {});
+        auto* clock = m_shell->app.findChild<TimePickerDialog*>("timePickerDialog");
         QVERIFY(clock);
         QCOMPARE(clock->time(), QTime(14, 5));
         saveScreenshot(*clock, "dialog-time-picker.png");
         clock->reject();
-        m_app->state().navigate(pages::kStaff);
-        m_shop->logIn("manager");
-        m_app->resize(1280, 800);
-        QTRY_VERIFY(visible(*m_app, "deniedPanel"));
-        saveScreenshot(*m_app, "shell-denied.png");
+        m_shell->app.state().navigate(pages::kStaff);
+        m_shell->shop.logIn("manager");
+        m_shell->app.resize(1280, 800);
+        QTRY_VERIFY(visible(m_shell->app, "deniedPanel"));
+        saveScreenshot(m_shell->app, "shell-denied.png");
     }
 
 private:
-    std::unique_ptr<test::StoreFixture> m_shop;
-    std::unique_ptr<AccountActions> m_accounts;
-    std::unique_ptr<ShopApp> m_app;
+    std::unique_ptr<test::ShellFixture> m_shell;
 };
 
 KORVANTA_GUI_TEST_MAIN(ShellLayoutTest)

@@ -1,6 +1,6 @@
 // Navigation, access, search and the shell's own dialogs and lifecycle.
 #include "support/gui_test_main.h"
-#include "support/store_fixture.h"
+#include "support/shell_fixture.h"
 #include "ui/dialogs/standard_dialog.h"
 #include "ui/pages/account_actions.h"
 #include "ui/pages/login_screen.h"
@@ -57,82 +57,76 @@ class ShellNavigationTest : public QObject {
 
 private slots:
     void init() {
-        m_shop = std::make_unique<test::StoreFixture>(seedShop);
-        m_accounts = std::make_unique<StoreAccountActions>(*m_shop->store);
-        m_app = std::make_unique<ShopApp>(*m_shop->store, m_accounts.get());
-        m_app->resize(1280, 800);
-        m_app->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_app.get()));
+        m_shell = std::make_unique<test::ShellFixture>(seedShop);
+        m_shell->app.resize(1280, 800);
+        m_shell->app.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m_shell->app));
     }
 
     // Logs in and draws the window at once (the store's notification only schedules a redraw).
     void logIn(const char* id) {
-        m_shop->logIn(id);
-        m_app->redraw();
+        m_shell->shop.logIn(id);
+        m_shell->app.redraw();
     }
 
-    void cleanup() {
-        m_app.reset();
-        m_accounts.reset();
-        m_shop.reset();
-    }
+    void cleanup() { m_shell.reset(); }
 
     void aStaffUserSeesTheDeniedPanelOnStaffReportsAndSettings() {
         logIn("manager");
         for (const int page :
              {pages::kStaff, pages::kReports, pages::kSettings, pages::kActivity, pages::kProtection}) {
-            m_app->findChild<QAbstractButton*>(QStringLiteral("navEntry%1").arg(page).toLatin1())->click();
-            m_app->redraw();
-            QCOMPARE(m_app->currentPage()->number(), page);
-            auto* denied = m_app->currentPage()->findChild<EmptyPanel*>("deniedPanel");
+            m_shell->app.findChild<QAbstractButton*>(QStringLiteral("navEntry%1").arg(page).toLatin1())->click();
+            m_shell->app.redraw();
+            QCOMPARE(m_shell->app.currentPage()->number(), page);
+            auto* denied = m_shell->app.currentPage()->findChild<EmptyPanel*>("deniedPanel");
             QVERIFY2(denied, qPrintable(pageEntry(page).label));
             QCOMPARE(denied->titleLabel()->text(), QStringLiteral("هذه الشاشة تحتاج صلاحية"));
             QCOMPARE(denied->textLabel()->text(), QStringLiteral("اطلب من مالك المحل منحك الصلاحية المناسبة."));
             QCOMPARE(denied->findChild<KorvantaNavIcon*>()->name(), QStringLiteral("locked"));
         }
         // Pages open to every user show their content.
-        m_app->state().navigate(pages::kCustomers);
-        m_app->redraw();
-        QVERIFY(!m_app->currentPage()->isDenied());
-        QCOMPARE(m_app->currentPage()->findChild<QLabel*>("pageTitleText")->text(), QStringLiteral("العملاء"));
+        m_shell->app.state().navigate(pages::kCustomers);
+        m_shell->app.redraw();
+        QVERIFY(!m_shell->app.currentPage()->isDenied());
+        QCOMPARE(m_shell->app.currentPage()->findChild<QLabel*>("pageTitleText")->text(), QStringLiteral("العملاء"));
     }
 
     void theOwnerPassesEveryPageAndReportsFollowThePermission() {
         logIn("owner");
         for (const PageEntry& entry : pageTable()) {
-            m_app->state().navigate(entry.number);
-            m_app->redraw();
-            QVERIFY2(!m_app->currentPage()->isDenied(), qPrintable(entry.label));
+            m_shell->app.state().navigate(entry.number);
+            m_shell->app.redraw();
+            QVERIFY2(!m_shell->app.currentPage()->isDenied(), qPrintable(entry.label));
         }
         logIn("manager");
-        QVERIFY(!maySee(*m_shop->store, PageAccess::Reports));
-        QVERIFY(!maySee(*m_shop->store, PageAccess::OwnerOrReports));
-        QVERIFY(maySee(*m_shop->store, PageAccess::Everyone));
+        QVERIFY(!maySee(*m_shell->shop.store, PageAccess::Reports));
+        QVERIFY(!maySee(*m_shell->shop.store, PageAccess::OwnerOrReports));
+        QVERIFY(maySee(*m_shell->shop.store, PageAccess::Everyone));
     }
 
     void theAboutPageShowsTheSettingsImageInItsTitle() {
         logIn("owner");
-        m_app->state().navigate(pages::kAbout);
-        m_app->redraw();
-        auto* title = m_app->currentPage()->findChild<PageTitle*>("pageTitle");
+        m_shell->app.state().navigate(pages::kAbout);
+        m_shell->app.redraw();
+        auto* title = m_shell->app.currentPage()->findChild<PageTitle*>("pageTitle");
         QCOMPARE(title->titleLabel()->text(), QStringLiteral("حول KORVANTA"));
         QCOMPARE(title->findChild<KorvantaNavIcon*>()->name(), QStringLiteral("settings"));
         // Numbers outside the table show the settings page.
-        m_app->state().navigate(42);
-        m_app->redraw();
-        QCOMPARE(m_app->currentPage()->number(), pages::kSettings);
+        m_shell->app.state().navigate(42);
+        m_shell->app.redraw();
+        QCOMPARE(m_shell->app.currentPage()->number(), pages::kSettings);
     }
 
     void searchTypedInTheHeaderReplacesThePageAndClearingBringsItBack() {
         logIn("owner");
-        m_app->state().navigate(pages::kDevices);
-        m_app->redraw();
-        auto* field = m_app->findChild<QLineEdit*>("searchField");
+        m_shell->app.state().navigate(pages::kDevices);
+        m_shell->app.redraw();
+        auto* field = m_shell->app.findChild<QLineEdit*>("searchField");
         field->setFocus();
         typeText(field, QStringLiteral("PS"));
-        QCOMPARE(m_app->state().query(), QStringLiteral("PS"));
-        QTRY_COMPARE(m_app->currentPage()->objectName(), QStringLiteral("searchResults"));
-        Page* results = m_app->currentPage();
+        QCOMPARE(m_shell->app.state().query(), QStringLiteral("PS"));
+        QTRY_COMPARE(m_shell->app.currentPage()->objectName(), QStringLiteral("searchResults"));
+        Page* results = m_shell->app.currentPage();
         QCOMPARE(results->findChild<QLabel*>("pageSubtitleText")->text(), QStringLiteral("نتائج مطابقة لـ «PS»"));
         // "ps" in any letter case: both devices by their type, and the session through its leg.
         QCOMPARE(results->findChildren<ListRow*>("deviceResult").size(), 2);
@@ -143,19 +137,19 @@ private slots:
         QVERIFY(field->hasFocus()); // typing goes on in the field while results redraw
 
         results->findChild<QPushButton*>("clearSearchButton")->click();
-        QTRY_COMPARE(m_app->currentPage()->objectName(), QStringLiteral("page_devices"));
-        QCOMPARE(m_app->state().query(), QString());
+        QTRY_COMPARE(m_shell->app.currentPage()->objectName(), QStringLiteral("page_devices"));
+        QCOMPARE(m_shell->app.state().query(), QString());
         QCOMPARE(field->text(), QString());
     }
 
     void aBlankIsASearchInTheHeaderAndNothingFoundSaysSo() {
         logIn("owner");
-        m_app->state().setQuery(QStringLiteral(" "));
-        m_app->redraw();
-        QCOMPARE(m_app->currentPage()->objectName(), QStringLiteral("searchResults"));
-        m_app->state().setQuery(QStringLiteral("zzz-nothing"));
-        m_app->redraw();
-        auto* none = m_app->currentPage()->findChild<EmptyPanel*>("noResults");
+        m_shell->app.state().setQuery(QStringLiteral(" "));
+        m_shell->app.redraw();
+        QCOMPARE(m_shell->app.currentPage()->objectName(), QStringLiteral("searchResults"));
+        m_shell->app.state().setQuery(QStringLiteral("zzz-nothing"));
+        m_shell->app.redraw();
+        auto* none = m_shell->app.currentPage()->findChild<EmptyPanel*>("noResults");
         QVERIFY(none);
         QCOMPARE(none->titleLabel()->text(), QStringLiteral("لا توجد نتائج"));
         QCOMPARE(none->textLabel()->text(), QStringLiteral("جرّب الاسم أو رقم الهاتف أو اسم الجهاز."));
@@ -163,96 +157,96 @@ private slots:
 
     void choosingAPageClearsTheSearch() {
         logIn("owner");
-        auto* field = m_app->findChild<QLineEdit*>("searchField");
+        auto* field = m_shell->app.findChild<QLineEdit*>("searchField");
         typeText(field, QStringLiteral("منى"));
-        QTRY_COMPARE(m_app->currentPage()->objectName(), QStringLiteral("searchResults"));
-        QCOMPARE(m_app->currentPage()->findChildren<ListRow*>("customerResult").size(), 1);
-        m_app->findChild<QAbstractButton*>("navEntry2")->click();
-        QTRY_COMPARE(m_app->currentPage()->number(), pages::kBookings);
-        QCOMPARE(m_app->currentPage()->objectName(), QStringLiteral("page_bookings"));
-        QCOMPARE(m_app->state().query(), QString());
+        QTRY_COMPARE(m_shell->app.currentPage()->objectName(), QStringLiteral("searchResults"));
+        QCOMPARE(m_shell->app.currentPage()->findChildren<ListRow*>("customerResult").size(), 1);
+        m_shell->app.findChild<QAbstractButton*>("navEntry2")->click();
+        QTRY_COMPARE(m_shell->app.currentPage()->number(), pages::kBookings);
+        QCOMPARE(m_shell->app.currentPage()->objectName(), QStringLiteral("page_bookings"));
+        QCOMPARE(m_shell->app.state().query(), QString());
         QCOMPARE(field->text(), QString());
-        QCOMPARE(m_app->findChild<QLabel*>("pageLabel")->text(), QStringLiteral("الحجوزات"));
+        QCOMPARE(m_shell->app.findChild<QLabel*>("pageLabel")->text(), QStringLiteral("الحجوزات"));
     }
 
     void theQuickSearchTrimsItsTextAndABlankLeavesThePage() {
         logIn("owner");
-        m_app->resize(800, 900);
-        QTRY_VERIFY(m_app->findChild<QWidget*>("quickSearchButton")->isVisible());
-        m_app->findChild<QAbstractButton*>("quickSearchButton")->click();
-        QPointer<StandardDialog> dialog = m_app->findChild<StandardDialog*>("quickSearchDialog");
+        m_shell->app.resize(800, 900);
+        QTRY_VERIFY(m_shell->app.findChild<QWidget*>("quickSearchButton")->isVisible());
+        m_shell->app.findChild<QAbstractButton*>("quickSearchButton")->click();
+        QPointer<StandardDialog> dialog = m_shell->app.findChild<StandardDialog*>("quickSearchDialog");
         QVERIFY(dialog);
         auto* input = dialog->findChild<TextField*>("quickSearchField");
         input->setText(QStringLiteral("  Racing "));
         dialog->findChild<QPushButton*>("dialogSubmitButton")->click();
         QTRY_VERIFY(!dialog);
-        QCOMPARE(m_app->state().query(), QStringLiteral("Racing"));
-        QTRY_COMPARE(m_app->currentPage()->objectName(), QStringLiteral("searchResults"));
+        QCOMPARE(m_shell->app.state().query(), QStringLiteral("Racing"));
+        QTRY_COMPARE(m_shell->app.currentPage()->objectName(), QStringLiteral("searchResults"));
 
-        m_app->findChild<QAbstractButton*>("quickSearchButton")->click();
-        dialog = m_app->findChild<StandardDialog*>("quickSearchDialog");
+        m_shell->app.findChild<QAbstractButton*>("quickSearchButton")->click();
+        dialog = m_shell->app.findChild<StandardDialog*>("quickSearchDialog");
         input = dialog->findChild<TextField*>("quickSearchField");
         QCOMPARE(input->text(), QStringLiteral("Racing")); // opens with the current query
         input->setText(QStringLiteral(" "));
         dialog->findChild<QPushButton*>("dialogSubmitButton")->click();
         QTRY_VERIFY(!dialog);
-        QCOMPARE(m_app->state().query(), QString());
-        QTRY_COMPARE(m_app->currentPage()->number(), pages::kDashboard);
+        QCOMPARE(m_shell->app.state().query(), QString());
+        QTRY_COMPARE(m_shell->app.currentPage()->number(), pages::kDashboard);
     }
 
     void logOutFromAnyPageEmptiesTheCredentialsAndTheSamePageComesBack() {
         logIn("owner");
-        m_app->state().navigate(pages::kHistory);
-        m_app->redraw();
-        LoginScreen* login = m_app->loginScreen();
+        m_shell->app.state().navigate(pages::kHistory);
+        m_shell->app.redraw();
+        LoginScreen* login = m_shell->app.loginScreen();
         login->usernameInput()->setText(QStringLiteral("sara"));
         login->passwordInput()->setText(QStringLiteral("secret-password"));
         login->shopNameInput()->setText(QStringLiteral("صالة النجوم"));
-        m_app->state().setCreatingShop(true);
-        m_app->state().setAuthError(QStringLiteral("خطأ"));
+        m_shell->app.state().setCreatingShop(true);
+        m_shell->app.state().setAuthError(QStringLiteral("خطأ"));
         bool flushed = false;
-        m_app->state().setBackupFlush([&](bool forceCloud) { flushed = forceCloud; });
+        m_shell->app.state().setBackupFlush([&](bool forceCloud) { flushed = forceCloud; });
 
-        m_app->findChild<QAbstractButton*>("logoutButton")->click();
+        m_shell->app.findChild<QAbstractButton*>("logoutButton")->click();
         QVERIFY(flushed);
-        QTRY_VERIFY(m_app->isShowingLogin());
+        QTRY_VERIFY(m_shell->app.isShowingLogin());
         QCOMPARE(login->usernameInput()->text(), QString());
         QCOMPARE(login->passwordInput()->text(), QString());
         QCOMPARE(login->shopNameInput()->text(), QStringLiteral("صالة النجوم"));
-        QVERIFY(!m_app->state().creatingShop());
-        QVERIFY(!m_app->state().authError());
+        QVERIFY(!m_shell->app.state().creatingShop());
+        QVERIFY(!m_shell->app.state().authError());
         QVERIFY(!login->findChild<QLabel*>("authError")->isVisibleTo(login));
 
         logIn("owner");
-        QTRY_VERIFY(!m_app->isShowingLogin());
-        QCOMPARE(m_app->currentPage()->number(), pages::kHistory);
+        QTRY_VERIFY(!m_shell->app.isShowingLogin());
+        QCOMPARE(m_shell->app.currentPage()->number(), pages::kHistory);
     }
 
     void theTickRefreshesLiveTextsWithoutRebuildingThePage() {
         logIn("owner");
         QTest::qWait(20); // the store's own notification has been drawn
-        QPointer<Page> page = m_app->currentPage();
+        QPointer<Page> page = m_shell->app.currentPage();
         QPointer<QWidget> title = page->findChild<PageTitle*>("pageTitle");
-        auto* date = m_app->findChild<QLabel*>("dateLabel");
-        const QDate today = localDate(m_shop->clock.now());
+        auto* date = m_shell->app.findChild<QLabel*>("dateLabel");
+        const QDate today = localDate(m_shell->shop.clock.now());
         QCOMPARE(date->text(), shortDayText(today));
-        m_shop->clock.advance(std::chrono::hours(24));
-        m_app->state().tick();
+        m_shell->shop.clock.advance(std::chrono::hours(24));
+        m_shell->app.state().tick();
         QCOMPARE(date->text(), shortDayText(today.addDays(1)));
         QTest::qWait(20);
         QVERIFY(page);
         QVERIFY(title); // the same widgets: nothing was rebuilt
-        QCOMPARE(m_app->state().ticker()->interval(), 1000);
-        QVERIFY(m_app->state().ticker()->isActive());
+        QCOMPARE(m_shell->app.state().ticker()->interval(), 1000);
+        QVERIFY(m_shell->app.state().ticker()->isActive());
     }
 
     void theBellIsMutedAndTheAlertsDialogCalmWithoutEndingDevices() {
         logIn("owner");
-        m_app->redraw();
-        auto* header = m_app->findChild<AppHeader*>("header");
+        m_shell->app.redraw();
+        auto* header = m_shell->app.findChild<AppHeader*>("header");
         QVERIFY(!header->isBellLit());
-        m_app->findChild<QAbstractButton*>("alertsBell")->click();
-        QPointer<StandardDialog> dialog = m_app->findChild<StandardDialog*>("alertsDialog");
+        m_shell->app.findChild<QAbstractButton*>("alertsBell")->click();
+        QPointer<StandardDialog> dialog = m_shell->app.findChild<StandardDialog*>("alertsDialog");
         QVERIFY(dialog);
         QCOMPARE(dialog->findChild<QLabel*>("dialogTitle")->text(), QStringLiteral("تنبيهات الصالة"));
         QCOMPARE(dialog->findChild<QLabel*>("alertsCalmText")->text(),
@@ -263,7 +257,7 @@ private slots:
     }
 
     void aDeviceWhoseTimeIsUpLightsTheBellAndOpensItsSessionFromTheAlerts() {
-        test::StoreFixture shop([](storage::Transaction& t) {
+        test::ShellFixture shell([](storage::Transaction& t) {
             seedShop(t);
             t.put("entities", "s2", Json{{"id", "s2"}, {"kind", "session"}, {"name", "سباق"}});
             // Booked until five minutes before the fake clock's 18:00.
@@ -275,7 +269,8 @@ private slots:
                        {"start", "2026-03-05T17:00:00.000Z"},
                        {"end", "2026-03-05T17:55:00.000Z"}});
         });
-        ShopApp app(*shop.store, m_accounts.get());
+        ShopApp& app = shell.app;
+        test::StoreFixture& shop = shell.shop;
         app.resize(1280, 800);
         app.show();
         shop.logIn("owner");
@@ -299,25 +294,23 @@ private slots:
     void closingTheWindowMinimisesItInstead() {
         logIn("owner");
         QCloseEvent close;
-        QApplication::sendEvent(m_app.get(), &close);
+        QApplication::sendEvent(&m_shell->app, &close);
         QVERIFY(!close.isAccepted());
-        QVERIFY(m_app->isMinimized() || m_app->windowState().testFlag(Qt::WindowMinimized));
+        QVERIFY(m_shell->app.isMinimized() || m_shell->app.windowState().testFlag(Qt::WindowMinimized));
     }
 
     void lifecycleChangesFlushTheBackupExceptGoingHidden() {
         int flushes = 0;
-        m_app->state().setBackupFlush([&](bool forceCloud) { flushes += forceCloud ? 1 : 100; });
-        m_app->state().lifecycleChanged(Qt::ApplicationActive);
-        m_app->state().lifecycleChanged(Qt::ApplicationInactive);
-        m_app->state().lifecycleChanged(Qt::ApplicationSuspended);
-        m_app->state().lifecycleChanged(Qt::ApplicationHidden);
+        m_shell->app.state().setBackupFlush([&](bool forceCloud) { flushes += forceCloud ? 1 : 100; });
+        m_shell->app.state().lifecycleChanged(Qt::ApplicationActive);
+        m_shell->app.state().lifecycleChanged(Qt::ApplicationInactive);
+        m_shell->app.state().lifecycleChanged(Qt::ApplicationSuspended);
+        m_shell->app.state().lifecycleChanged(Qt::ApplicationHidden);
         QCOMPARE(flushes, 3);
     }
 
 private:
-    std::unique_ptr<test::StoreFixture> m_shop;
-    std::unique_ptr<AccountActions> m_accounts;
-    std::unique_ptr<ShopApp> m_app;
+    std::unique_ptr<test::ShellFixture> m_shell;
 };
 
 KORVANTA_GUI_TEST_MAIN(ShellNavigationTest)

@@ -23,8 +23,13 @@ std::vector<std::string> legIds(const std::vector<Json>& legs) {
     return ids;
 }
 
+// A shop and the counter's check; tickAt moves the clock and lets the check look, as the shell's
+// one-second tick does.
 class SessionAlertCheckTest : public ::testing::Test {
 protected:
+    explicit SessionAlertCheckTest(std::vector<Json> records = {}, bool withDevices = true)
+        : shop(std::move(records), withDevices) {}
+
     AlertTick tickAt(const std::string& time) {
         shop.clock.set(at(time));
         return check.tick(shop.s(), at(time));
@@ -108,32 +113,26 @@ TEST_F(SessionAlertCheckTest, anEndWhileNobodyIsLoggedInIsNeverShownLater) {
     EXPECT_FALSE(check.takeNextEndAlert());
 }
 
-class QueueAlertTest : public ::testing::Test {
+class QueueAlertTest : public SessionAlertCheckTest {
 protected:
     QueueAlertTest()
-        : shopWithQueue({typedDevice("p1", "PS5 أ", "PS5"), typedDevice("p2", "PS5 ب", "PS5"),
-                         typedDevice("x1", "Xbox أ", "Xbox"),
-                         waiting("q-late", "منى", "PS5", "2026-03-05T17:10:00.000Z"),
-                         waiting("q-early", "حسن", "PS5", "2026-03-05T17:05:00.000Z"),
-                         waiting("q-called", "رامي", "PS5", "2026-03-05T17:00:00.000Z", "تم النداء"),
-                         waiting("q-pc", "ليلى", "PC", "2026-03-05T17:00:00.000Z")},
-                        false) {}
-    AlertTick queueTickAt(const std::string& time) {
-        shopWithQueue.clock.set(at(time));
-        return check.tick(shopWithQueue.s(), at(time));
-    }
-    Shop shopWithQueue;
-    SessionAlertCheck check;
+        : SessionAlertCheckTest({typedDevice("p1", "PS5 أ", "PS5"), typedDevice("p2", "PS5 ب", "PS5"),
+                                 typedDevice("x1", "Xbox أ", "Xbox"),
+                                 waiting("q-late", "منى", "PS5", "2026-03-05T17:10:00.000Z"),
+                                 waiting("q-early", "حسن", "PS5", "2026-03-05T17:05:00.000Z"),
+                                 waiting("q-called", "رامي", "PS5", "2026-03-05T17:00:00.000Z", "تم النداء"),
+                                 waiting("q-pc", "ليلى", "PC", "2026-03-05T17:00:00.000Z")},
+                                false) {}
 };
 
 TEST_F(QueueAlertTest, eachFreeDeviceCallsTheOldestWaitingCustomerOfItsTypeOnce) {
     const std::vector<std::string> expected = {"PS5 أ متاح الآن • الدور على حسن", "PS5 ب متاح الآن • الدور على حسن"};
-    EXPECT_EQ(queueTickAt("17:30").toasts, expected) << "a called entry is no longer waiting; PC has no device";
-    EXPECT_TRUE(queueTickAt("17:31").toasts.empty()) << "the same pairing is not announced again";
+    EXPECT_EQ(tickAt("17:30").toasts, expected) << "a called entry is no longer waiting; PC has no device";
+    EXPECT_TRUE(tickAt("17:31").toasts.empty()) << "the same pairing is not announced again";
 
-    shopWithQueue.ok(shopWithQueue.s().queueStatus("q-early", "بدأ اللعب"));
-    shopWithQueue.ok(shopWithQueue.s().startSession({.devices = {{"p1", 1}}, .minutes = 60}));
-    EXPECT_EQ(queueTickAt("17:32").toasts, std::vector<std::string>{"PS5 ب متاح الآن • الدور على منى"})
+    shop.ok(shop.s().queueStatus("q-early", "بدأ اللعب"));
+    shop.ok(shop.s().startSession({.devices = {{"p1", 1}}, .minutes = 60}));
+    EXPECT_EQ(tickAt("17:32").toasts, std::vector<std::string>{"PS5 ب متاح الآن • الدور على منى"})
         << "a busy device calls nobody; the next in line is a new pairing";
 }
 
