@@ -1,7 +1,14 @@
 #include "backup_benchmarks.h"
 #include "fixture_files.h"
+#include "floor_benchmarks.h"
 #include "result_reporter.h"
 #include "store_benchmarks.h"
+#include "ui/theme/product_fonts.h"
+#include "ui/theme/theme.h"
+#include "ui/widgets/korvanta_nav_icon.h"
+
+#include <QApplication>
+#include <QLocale>
 
 #include <benchmark/benchmark.h>
 
@@ -26,21 +33,33 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 2;
+    // The floor is drawn offscreen unless a display is asked for.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
     try {
+        korvanta::ui::loadProductFonts();
+        korvanta::ui::theme::apply(application);
+        QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Egypt));
+        korvanta::ui::KorvantaNavIcon::setImageDirectory(QStringLiteral(KORVANTA_NAV_ICON_DIR));
+
         const std::vector<std::size_t> sizes = {1'000, 10'000, 100'000};
         FixtureSet fixtures;
         registerStoreBenchmarks(fixtures, sizes);
         registerBackupBenchmarks(fixtures, {100'000});
+        registerFloorBenchmarks(fixtures, 100'000);
 
         ResultReporter reporter(::isatty(STDOUT_FILENO) ? ResultReporter::OO_ColorTabular : ResultReporter::OO_Tabular);
         benchmark::RunSpecifiedBenchmarks(&reporter);
         benchmark::Shutdown();
+        releaseFloorBenchmarks();
 
         // A goal that is missed is a finding, not a failure of the program; a benchmark that
         // could not run is.
         printSummary(std::cout, reporter, sizes);
         return reporter.errors().empty() ? 0 : 1;
     } catch (const std::exception& error) {
+        releaseFloorBenchmarks();
         std::cerr << "korvanta-bench: " << error.what() << '\n';
         return 1;
     }

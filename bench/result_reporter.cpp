@@ -22,6 +22,20 @@ constexpr Goal kGoals[] = {
     {"load-vs-sqlite-100k", "load", 100'000, "sqlite_load", 100'000, 1.0},
 };
 
+// The floor must keep up with the screen: a tick well inside one frame of 60 Hz, and the page
+// brought up to date after a change within one frame.
+struct FrameGoal {
+    const char* name;
+    const char* measured;
+    std::size_t measuredCount;
+    double limit;
+};
+constexpr double kFrameMicroseconds = 1e6 / 60;
+constexpr FrameGoal kFrameGoals[] = {
+    {"dashboard-tick-100k", "dashboard_tick", 100'000, 0.12},
+    {"dashboard-rebuild-100k", "dashboard_rebuild", 100'000, 1.0},
+};
+
 constexpr const char* kColumns[] = {"change", "load", "all_device", "active", "sqlite_load", "sqlite_commit"};
 
 std::string figure(std::optional<double> value) {
@@ -36,6 +50,16 @@ std::optional<double> ratio(std::optional<double> measured, std::optional<double
     if (!measured || !reference || *reference <= 0)
         return std::nullopt;
     return *measured / *reference;
+}
+
+// A limit as written in the goals: 0.12, 1.0.
+std::string limitText(double limit) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", limit);
+    std::string written = text;
+    if (written.back() == '0')
+        written.pop_back();
+    return written;
 }
 
 std::string ratioText(std::optional<double> value) {
@@ -92,6 +116,16 @@ void printSummary(std::ostream& out, const ResultReporter& results, const std::v
         out << "ERROR " << error << '\n';
     out << '\n';
 
+    out << "Floor, as a share of a 60 Hz frame (16.7 ms)\n";
+    for (const FrameGoal& goal : kFrameGoals) {
+        const auto measured = results.microseconds(goal.measured, goal.measuredCount);
+        std::snprintf(line, sizeof line, "%24s %10s ms %8s frames\n", goal.measured,
+                      figure(measured ? std::optional<double>(*measured / 1000) : std::nullopt).c_str(),
+                      ratioText(ratio(measured, kFrameMicroseconds)).c_str());
+        out << line;
+    }
+    out << '\n';
+
     for (const Goal& goal : kGoals) {
         const auto measured = ratio(results.microseconds(goal.measured, goal.measuredCount),
                                     results.microseconds(goal.reference, goal.referenceCount));
@@ -100,6 +134,15 @@ void printSummary(std::ostream& out, const ResultReporter& results, const std::v
                           *measured <= goal.limit ? "ok" : "FAIL");
         else
             std::snprintf(line, sizeof line, "GOAL %s: not measured (limit %.1f) FAIL\n", goal.name, goal.limit);
+        out << line;
+    }
+    for (const FrameGoal& goal : kFrameGoals) {
+        const auto measured = ratio(results.microseconds(goal.measured, goal.measuredCount), kFrameMicroseconds);
+        if (measured)
+            std::snprintf(line, sizeof line, "GOAL %s: %.2f (limit %s) %s\n", goal.name, *measured,
+                          limitText(goal.limit).c_str(), *measured <= goal.limit ? "ok" : "FAIL");
+        else
+            std::snprintf(line, sizeof line, "GOAL %s: not measured FAIL\n", goal.name);
         out << line;
     }
     out.flush();

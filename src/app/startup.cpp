@@ -4,17 +4,18 @@
 #include "services/drive/drive_backup.h"
 #include "services/keychain_secret_store.h"
 #include "services/local_database.h"
+#include "services/printing/receipt_printer.h"
 #include "services/threaded_password_hasher.h"
-#include "ui/shell/shop_app.h"
 #include "ui/shell/session_alerts_presenter.h"
+#include "ui/shell/shop_app.h"
 #include "ui/shell/shop_app_state.h"
 #include "ui/theme/theme.h"
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QLabel>
 #include <QPointer>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -59,6 +60,22 @@ void attachBackup(Application& application, const QString& dataDirectory, const 
     }
 }
 
+// The program's own services, as the window's pages reach them.
+class ApplicationServices final : public ui::ShopServices {
+public:
+    explicit ApplicationServices(const Application& application) : m_application(application) {}
+
+    OfflineBackup* backup() const override { return m_application.backup.get(); }
+    SessionNotifications* notifications() const override {
+        return m_application.alerts ? &m_application.alerts->notifications() : nullptr;
+    }
+    const printing::ReceiptPrinter& printer() const override { return m_printer; }
+
+private:
+    const Application& m_application;
+    printing::ReceiptPrinter m_printer;
+};
+
 } // namespace
 
 std::unique_ptr<QWidget> makeFatalScreen(const QString& error) {
@@ -81,20 +98,19 @@ std::unique_ptr<QWidget> startUp(const QString& dataDirectory, const Clock& cloc
     if (!application.withoutSystemAlerts)
         application.alerts = attachSessionAlerts(*application.store, clock);
     application.accounts = std::make_unique<ui::StoreAccountActions>(*application.store);
+    application.services = std::make_unique<ApplicationServices>(application);
     ui::theme::apply(*qApp);
-    auto window = std::make_unique<ui::ShopApp>(*application.store, application.accounts.get());
-    if (OfflineBackup* backup = application.backup.get()) {
-        ui::ShopAppState& state = window->state();
-        state.setBackupFlush([backup](bool forceCloud) { backup->flush(forceCloud); });
-        QObject::connect(backup, &OfflineBackup::changed, &state, &ui::ShopAppState::changed);
-    }
+    auto window = std::make_unique<ui::ShopApp>(*application.store, application.accounts.get(), *application.services);
+    // Only the pages that show the backup's status listen to it; the window as a whole does not.
+    if (OfflineBackup* backup = application.backup.get())
+        window->state().setBackupFlush([backup](bool forceCloud) { backup->flush(forceCloud); });
     SessionNotifications* notifications = application.alerts ? &application.alerts->notifications() : nullptr;
     auto* alerts = new ui::SessionAlertsPresenter(window->state(), notifications);
     window->state().setAlertTick([alerts] { alerts->tick(); });
     window->setPressHook([alerts] { alerts->acknowledge(); });
     // As large as a counter screen usually is, but never larger than the screen at hand.
-    const QSize available = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableSize()
-                                                             : QSize(1280, 800);
+    const QSize available =
+        QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableSize() : QSize(1280, 800);
     window->resize(qMin(1280, available.width()), qMin(800, available.height()));
     return window;
 }

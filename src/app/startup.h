@@ -7,7 +7,8 @@
 #include "services/secret_store.h"
 #include "services/timer_source.h"
 #include "storage/database.h"
-#include "ui/pages/account_actions.h"
+#include "ui/pages/login/account_actions.h"
+#include "ui/shell/shop_services.h"
 
 #include <QString>
 #include <QWidget>
@@ -36,6 +37,8 @@ struct Application {
     // withoutSystemAlerts; the in-app alerts work either way.
     std::unique_ptr<DesktopSessionAlerts> alerts;
     bool withoutSystemAlerts = false;
+    // What the window's pages reach of the above, and the receipt printer.
+    std::unique_ptr<ui::ShopServices> services;
 };
 
 // Opens the data in dataDirectory and loads the store. Returns the first window: the main

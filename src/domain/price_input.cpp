@@ -80,6 +80,18 @@ std::optional<std::int64_t> roundedTimes(double value, std::int64_t factor) {
     return negative ? -magnitude : magnitude;
 }
 
+std::string editableAmount(std::int64_t hundredths) {
+    const bool negative = hundredths < 0;
+    const std::uint64_t magnitude =
+        negative ? 0 - static_cast<std::uint64_t>(hundredths) : static_cast<std::uint64_t>(hundredths);
+    const std::uint64_t cents = magnitude % 100;
+    std::string text = (negative ? "-" : "") + std::to_string(magnitude / 100) + '.';
+    text += static_cast<char>('0' + cents / 10);
+    if (cents % 10 != 0)
+        text += static_cast<char>('0' + cents % 10);
+    return text;
+}
+
 std::optional<std::int64_t> typedHundredths(std::string_view typed) {
     const std::optional<double> amount = readDecimal(typed);
     if (!amount || *amount <= 0)

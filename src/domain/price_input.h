@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace korvanta {
@@ -22,5 +23,9 @@ std::optional<std::int64_t> roundedTimes(double value, std::int64_t factor);
 // A price or rate field in hundredths: none when the text is not a number greater than 0, for the
 // dialog to show its own message. A price below half a hundredth gives 0, which the store refuses.
 std::optional<std::int64_t> typedHundredths(std::string_view typed);
+
+// A stored amount in hundredths as a dialog shows it for editing: a decimal number of currency
+// units with at least one digit after the point (4000 gives "40.0", 4050 "40.5", 4055 "40.55").
+std::string editableAmount(std::int64_t hundredths);
 
 } // namespace korvanta

@@ -2,10 +2,12 @@
 // failures shown bare with the inputs kept, and the real accounts of the store end to end.
 #include "core/record.h"
 #include "core/state_error.h"
+#include "support/gui_input.h"
 #include "support/gui_test_main.h"
+#include "support/services_double.h"
 #include "support/store_fixture.h"
-#include "ui/pages/account_actions.h"
-#include "ui/pages/login_screen.h"
+#include "ui/pages/login/account_actions.h"
+#include "ui/pages/login/login_screen.h"
 #include "ui/shell/shop_app.h"
 #include "ui/shell/shop_app_state.h"
 #include "ui/widgets/text_field.h"
@@ -39,10 +41,7 @@ public:
     Completion pending;
 };
 
-void typeText(QWidget* target, const QString& text) {
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
+using test::typeText;
 
 QString labelText(QWidget* root, const char* name) {
     return root->findChild<QLabel*>(name)->text();
@@ -57,7 +56,8 @@ private slots:
     void theFirstStartAsksForAccountDataOrARestore() {
         test::StoreFixture shop;
         FakeAccounts accounts;
-        ShopApp app(*shop.store, &accounts);
+        test::ServicesDouble services;
+        ShopApp app(*shop.store, &accounts, services);
         QVERIFY(app.isShowingLogin());
         LoginScreen* login = app.loginScreen();
         QCOMPARE(login->objectName(), QStringLiteral("loginScreen"));
@@ -76,7 +76,8 @@ private slots:
             t.put("entities", "settings", Json{{"id", "settings"}, {"kind", "settings"}, {"shop", "صالة النجوم"}});
         });
         FakeAccounts accounts;
-        ShopApp app(*shop.store, &accounts);
+        test::ServicesDouble services;
+        ShopApp app(*shop.store, &accounts, services);
         LoginScreen* login = app.loginScreen();
         QCOMPARE(labelText(login, "loginHeading"), QStringLiteral("تسجيل الدخول إلى المحل"));
         QCOMPARE(labelText(login, "loginHint"), QStringLiteral("أدخل اسم المستخدم والرمز للمتابعة."));
@@ -104,7 +105,8 @@ private slots:
     void aFailureIsShownBareAndTheInputsKeepTheirTextThePasswordIncluded() {
         test::StoreFixture shop;
         FakeAccounts accounts;
-        ShopApp app(*shop.store, &accounts);
+        test::ServicesDouble services;
+        ShopApp app(*shop.store, &accounts, services);
         LoginScreen* login = app.loginScreen();
         auto* submit = login->findChild<QPushButton*>("authSubmitButton");
         typeText(login->usernameInput()->lineEdit(), QStringLiteral("Sara"));
@@ -137,7 +139,8 @@ private slots:
     void creationSendsANewAccountKeyAndTheTypedTexts() {
         test::StoreFixture shop;
         FakeAccounts accounts;
-        ShopApp app(*shop.store, &accounts);
+        test::ServicesDouble services;
+        ShopApp app(*shop.store, &accounts, services);
         LoginScreen* login = app.loginScreen();
         login->chooseMode(true);
         login->shopNameInput()->setText(QStringLiteral(" محل "));
@@ -155,14 +158,16 @@ private slots:
 
     void withoutAccountsWiredTheButtonStaysDisabled() {
         test::StoreFixture shop;
-        ShopApp app(*shop.store, nullptr);
+        test::ServicesDouble services;
+        ShopApp app(*shop.store, nullptr, services);
         QVERIFY(!app.loginScreen()->findChild<QPushButton*>("authSubmitButton")->isEnabled());
     }
 
     void creatingTheShopAccountLeadsIntoTheShellAndLogOutEmptiesTheCredentials() {
         test::StoreFixture shop;
         StoreAccountActions accounts(*shop.store);
-        ShopApp app(*shop.store, &accounts);
+        test::ServicesDouble services;
+        ShopApp app(*shop.store, &accounts, services);
         app.resize(1280, 800);
         app.show();
         LoginScreen* login = app.loginScreen();

@@ -5,9 +5,10 @@
 #include "support/gui_test_main.h"
 #include "support/recording_notifications.h"
 #include "support/screenshot.h"
+#include "support/services_double.h"
 #include "support/store_fixture.h"
 #include "ui/dialogs/session_end_dialog.h"
-#include "ui/pages/account_actions.h"
+#include "ui/pages/login/account_actions.h"
 #include "ui/shell/session_alerts_presenter.h"
 #include "ui/shell/shop_app.h"
 #include "ui/shell/shop_app_state.h"
@@ -37,7 +38,7 @@ struct AlertsWindow {
               t.put("entities", "d1", device("d1", "PS5 Pro"));
               t.put("entities", "d2", device("d2", "Racing"));
           }),
-          accounts(*shop.store), app(*shop.store, &accounts) {
+          accounts(*shop.store), app(*shop.store, &accounts, services) {
         shop.clock.set(date("2026-03-05T17:00:00Z"));
         shop.logIn("owner");
         app.resize(1280, 800);
@@ -55,6 +56,7 @@ struct AlertsWindow {
 
     test::StoreFixture shop;
     StoreAccountActions accounts;
+    test::ServicesDouble services;
     ShopApp app;
 };
 
@@ -79,8 +81,10 @@ private slots:
         QVERIFY(window.dialog());
         QCOMPARE(window.dialogDevice(), QStringLiteral("PS5 Pro"));
         const QTime endedAt = QDateTime(QDate(2026, 3, 5), QTime(17, 30), Qt::UTC).toLocalTime().time();
-        QVERIFY(window.dialog()->findChild<QLabel*>("sessionEndMessage")->text().contains(
-            QLocale(QStringLiteral("ar")).toString(endedAt, QStringLiteral("HH:mm"))));
+        QVERIFY(window.dialog()
+                    ->findChild<QLabel*>("sessionEndMessage")
+                    ->text()
+                    .contains(QLocale(QStringLiteral("ar")).toString(endedAt, QStringLiteral("HH:mm"))));
         QVERIFY(player.playing);
         QCOMPARE(facility.shownById.size(), std::size_t{2});
         test::saveScreenshot(*window.dialog(), "dialog-session-end.png");

@@ -1,7 +1,9 @@
 // The standard dialog: busy state, a refusal shown as the bare sentence with the dialog kept open
 // and what was typed kept, success closing it.
 #include "core/state_error.h"
+#include "support/gui_input.h"
 #include "support/gui_test_main.h"
+#include "support/services_double.h"
 #include "support/store_fixture.h"
 #include "ui/dialogs/standard_dialog.h"
 #include "ui/shell/shop_app_state.h"
@@ -20,10 +22,7 @@ using namespace korvanta::ui;
 namespace {
 
 // QTest::keyClicks cannot type Arabic; one key event per character can.
-void typeText(QWidget* target, const QString& text) {
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
+using test::typeText;
 
 } // namespace
 
@@ -37,7 +36,7 @@ private slots:
         m_window->resize(1100, 760);
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-        m_state = std::make_unique<ShopAppState>(*m_shop->store, m_window.get());
+        m_state = std::make_unique<ShopAppState>(*m_shop->store, m_services, m_window.get());
     }
 
     void cleanup() {
@@ -137,6 +136,7 @@ private slots:
 private:
     std::unique_ptr<test::StoreFixture> m_shop;
     std::unique_ptr<QWidget> m_window;
+    test::ServicesDouble m_services;
     std::unique_ptr<ShopAppState> m_state;
 };
 

@@ -3,6 +3,7 @@
 #include "core/stamp.h"
 #include "core/state_error.h"
 #include "support/gui_test_main.h"
+#include "support/services_double.h"
 #include "support/store_fixture.h"
 #include "ui/dialogs/date_picker_dialog.h"
 #include "ui/shell/shop_app_state.h"
@@ -47,18 +48,18 @@ private slots:
     void timeIsTwentyFourHourWhenTheSettingSaysSo() {
         test::StoreFixture shop(withSettings({{"id", "settings"}, {"kind", "settings"}, {"time24", true}}));
         QWidget window;
-        ShopAppState state(*shop.store, &window);
+        ShopAppState state(*shop.store, services, &window);
         QCOMPARE(state.time(fivePastTwo()), QStringLiteral("١٤:٠٥"));
     }
 
     void timeIsTwelveHourWithTheArabicAfternoonMarkerOtherwise() {
         test::StoreFixture shop(withSettings({{"id", "settings"}, {"kind", "settings"}, {"time24", false}}));
         QWidget window;
-        ShopAppState state(*shop.store, &window);
+        ShopAppState state(*shop.store, services, &window);
         QCOMPARE(state.time(fivePastTwo()), QStringLiteral("٠٢:٠٥ م"));
 
         test::StoreFixture unset; // no settings record: the default is the 12-hour clock
-        ShopAppState defaults(*unset.store, &window);
+        ShopAppState defaults(*unset.store, services, &window);
         QCOMPARE(defaults.time(fivePastTwo()), QStringLiteral("٠٢:٠٥ م"));
     }
 
@@ -78,7 +79,7 @@ private slots:
         test::StoreFixture shop;
         QWidget window;
         window.resize(800, 600);
-        ShopAppState state(*shop.store, &window);
+        ShopAppState state(*shop.store, services, &window);
         state.act([] { return Completion::success(); }, QStringLiteral("تم الحفظ"));
         auto* toast = window.findChild<Toast*>("toast");
         QVERIFY(toast);
@@ -111,7 +112,7 @@ private slots:
     void theCounterCannotGoBelowOne() {
         test::StoreFixture shop;
         QWidget window;
-        ShopAppState state(*shop.store, &window);
+        ShopAppState state(*shop.store, services, &window);
         int players = 1;
         CounterSelector* counter = nullptr;
         counter = state.counterSelector([&] { counter->setValue(--players); }, [&] { counter->setValue(++players); },
@@ -132,7 +133,7 @@ private slots:
     void theDayPickerChangesTheSelectedDayThroughOurDatePicker() {
         test::StoreFixture shop;
         QWidget window;
-        ShopAppState state(*shop.store, &window);
+        ShopAppState state(*shop.store, services, &window);
         QCOMPARE(state.reportDay(), localDate(shop.clock.now()));
         std::unique_ptr<DayPicker> picker(state.dayPicker());
         QCOMPARE(picker->dayButton()->text(), dayText(state.reportDay()));
@@ -220,6 +221,9 @@ private slots:
         QCOMPARE(badge.sizeHint(),
                  QSize(metrics.horizontalAdvance(QStringLiteral("متاح")) + 20, metrics.height() + 10));
     }
+
+private:
+    test::ServicesDouble services;
 };
 
 KORVANTA_GUI_TEST_MAIN(SharedHelpersTest)

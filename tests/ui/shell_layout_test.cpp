@@ -7,12 +7,12 @@
 #include "ui/dialogs/date_picker_dialog.h"
 #include "ui/dialogs/standard_dialog.h"
 #include "ui/dialogs/time_picker_dialog.h"
-#include "ui/pages/account_actions.h"
-#include "ui/pages/login_screen.h"
+#include "ui/pages/login/account_actions.h"
+#include "ui/pages/login/login_screen.h"
 #include "ui/pages/page.h"
 #include "ui/shell/bottom_bar.h"
 #include "ui/shell/navigation_drawer.h"
-#include "ui/shell/page_table.h"
+#include "ui/shell/page_registry.h"
 #include "ui/shell/shop_app.h"
 #include "ui/shell/shop_app_state.h"
 #include "ui/shell/sidebar.h"
@@ -115,9 +115,9 @@ private slots:
             QCOMPARE(bar->highlighted(), entry);
         }
         // Choosing an entry shows its page; "المزيد" opens the drawer instead.
-        m_shell->app.findChild<QAbstractButton*>("bottomEntry3")->click();
+        m_shell->app.findChild<QAbstractButton*>("bottomEntry_food")->click();
         QCOMPARE(m_shell->app.state().page(), pages::kFood);
-        m_shell->app.findChild<QAbstractButton*>("bottomEntry4")->click();
+        m_shell->app.findChild<QAbstractButton*>("bottomEntry_more")->click();
         QVERIFY(m_shell->app.drawer()->isOpen());
         QCOMPARE(m_shell->app.state().page(), pages::kFood);
     }

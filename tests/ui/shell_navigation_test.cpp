@@ -1,12 +1,14 @@
 // Navigation, access, search and the shell's own dialogs and lifecycle.
+#include "support/gui_input.h"
 #include "support/gui_test_main.h"
 #include "support/shell_fixture.h"
 #include "ui/dialogs/standard_dialog.h"
-#include "ui/pages/account_actions.h"
-#include "ui/pages/login_screen.h"
+#include "ui/pages/dashboard/device_card.h"
+#include "ui/pages/login/account_actions.h"
+#include "ui/pages/login/login_screen.h"
 #include "ui/pages/page.h"
 #include "ui/shell/app_header.h"
-#include "ui/shell/page_table.h"
+#include "ui/shell/page_registry.h"
 #include "ui/shell/shop_app.h"
 #include "ui/shell/shop_app_state.h"
 #include "ui/widgets/clock_text.h"
@@ -42,13 +44,17 @@ void seedShop(storage::Transaction& t) {
     t.put("entities", "c2",
           Json{{"id", "c2"}, {"kind", "customer"}, {"name", "Old"}, {"phone", "ps"}, {"deleted", true}});
     t.put("entities", "s1", Json{{"id", "s1"}, {"kind", "session"}, {"name", "فريق أحمد"}, {"isGroup", true}});
-    t.put("entities", "l1", Json{{"id", "l1"}, {"kind", "leg"}, {"group", "s1"}, {"device", "d1"}, {"type", "PS4"}});
+    t.put("entities", "l1",
+          Json{{"id", "l1"},
+               {"kind", "leg"},
+               {"group", "s1"},
+               {"device", "d1"},
+               {"type", "PS4"},
+               {"start", "2026-03-05T17:00:00.000Z"},
+               {"rate", 5000}});
 }
 
-void typeText(QWidget* target, const QString& text) {
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
+using test::typeText;
 
 } // namespace
 
@@ -75,7 +81,8 @@ private slots:
         logIn("manager");
         for (const int page :
              {pages::kStaff, pages::kReports, pages::kSettings, pages::kActivity, pages::kProtection}) {
-            m_shell->app.findChild<QAbstractButton*>(QStringLiteral("navEntry%1").arg(page).toLatin1())->click();
+            m_shell->app.findChild<QAbstractButton*>((QStringLiteral("navEntry_") + pageEntry(page).name).toLatin1())
+                ->click();
             m_shell->app.redraw();
             QCOMPARE(m_shell->app.currentPage()->number(), page);
             auto* denied = m_shell->app.currentPage()->findChild<EmptyPanel*>("deniedPanel");
@@ -128,8 +135,11 @@ private slots:
         QTRY_COMPARE(m_shell->app.currentPage()->objectName(), QStringLiteral("searchResults"));
         Page* results = m_shell->app.currentPage();
         QCOMPARE(results->findChild<QLabel*>("pageSubtitleText")->text(), QStringLiteral("نتائج مطابقة لـ «PS»"));
-        // "ps" in any letter case: both devices by their type, and the session through its leg.
-        QCOMPARE(results->findChildren<ListRow*>("deviceResult").size(), 2);
+        // "ps" in any letter case: both devices by their type, as their live cards, and the session
+        // through its leg.
+        QCOMPARE(results->findChildren<DeviceCard*>().size(), 2);
+        for (const DeviceCard* card : results->findChildren<DeviceCard*>())
+            QVERIFY(card->isVisible());
         QCOMPARE(results->findChildren<ListRow*>("sessionResult").size(), 1);
         // A deleted customer never appears, even though its phone matches.
         QCOMPARE(results->findChildren<ListRow*>("customerResult").size(), 0);
@@ -161,7 +171,7 @@ private slots:
         typeText(field, QStringLiteral("منى"));
         QTRY_COMPARE(m_shell->app.currentPage()->objectName(), QStringLiteral("searchResults"));
         QCOMPARE(m_shell->app.currentPage()->findChildren<ListRow*>("customerResult").size(), 1);
-        m_shell->app.findChild<QAbstractButton*>("navEntry2")->click();
+        m_shell->app.findChild<QAbstractButton*>("navEntry_bookings")->click();
         QTRY_COMPARE(m_shell->app.currentPage()->number(), pages::kBookings);
         QCOMPARE(m_shell->app.currentPage()->objectName(), QStringLiteral("page_bookings"));
         QCOMPARE(m_shell->app.state().query(), QString());

@@ -49,7 +49,7 @@ const QString kBusyText = QStringLiteral("جارٍ الحفظ…");
 
 StandardDialog::StandardDialog(QWidget* window, const QString& title, const QString& subtitle, QWidget* body,
                                Options options)
-    : ThemedDialog(window, theme::color(Role::Dialog), options.width), m_body(body), m_buttonText(options.button),
+    : ThemedDialog(window, theme::color(Role::Dialog), options.width), m_buttonText(options.button),
       m_action(std::move(options.submit)) {
     setObjectName(QStringLiteral("standardDialog"));
     setWindowTitle(title);
@@ -84,17 +84,14 @@ StandardDialog::StandardDialog(QWidget* window, const QString& title, const QStr
     column->addWidget(subtitleLabel);
     column->addSpacing(22);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("dialogBody"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    if (m_body) {
-        scroll->setWidget(m_body);
-        m_body->setAutoFillBackground(false); // the dialog's colour shows through
-        scroll->setMinimumHeight(qMin(m_body->sizeHint().height(), 420));
-    }
-    column->addWidget(scroll, 1);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("dialogBody"));
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    if (body)
+        setBody(body);
+    column->addWidget(m_scroll, 1);
 
     m_error = makeLabel({}, theme::kBody, QFont::Bold, theme::Tone::Danger, this);
     m_error->setObjectName(QStringLiteral("dialogError"));
@@ -110,6 +107,23 @@ StandardDialog::StandardDialog(QWidget* window, const QString& title, const QStr
         m_submit->setDefault(true);
         connect(m_submit, &QPushButton::clicked, this, &StandardDialog::submit);
         column->addWidget(m_submit);
+    }
+}
+
+void StandardDialog::setBody(QWidget* body) {
+    m_body = body;
+    m_scroll->setWidget(m_body);
+    m_body->setAutoFillBackground(false); // the dialog's colour shows through
+    m_scroll->setMinimumHeight(qMin(m_body->sizeHint().height(), 420));
+    // Tab reads the body before the button under it, whichever was made first.
+    if (m_submit) {
+        QWidget* last = nullptr;
+        for (QWidget* next = m_body->nextInFocusChain(); next != m_body && m_body->isAncestorOf(next);
+             next = next->nextInFocusChain())
+            if (next->focusPolicy() & Qt::TabFocus)
+                last = next;
+        if (last)
+            QWidget::setTabOrder(last, m_submit);
     }
 }
 

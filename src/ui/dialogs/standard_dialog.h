@@ -7,6 +7,7 @@
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QToolButton;
 
 namespace korvanta::ui {
@@ -41,11 +42,17 @@ public slots:
     // What pressing the bottom button does.
     void submit();
 
+protected:
+    // For dialogs that build their body after the frame (a subclass's inputs, which its submit
+    // action reads): a null body in the constructor, then this.
+    void setBody(QWidget* body);
+
 private:
     void setBusy(bool busy);
     void showError(const QString& text);
 
-    QWidget* m_body;
+    QWidget* m_body = nullptr;
+    QScrollArea* m_scroll;
     QLabel* m_error;
     QPushButton* m_submit = nullptr;
     QToolButton* m_close;

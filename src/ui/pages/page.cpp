@@ -1,11 +1,10 @@
 #include "ui/pages/page.h"
 
-#include "ui/shell/page_table.h"
+#include "ui/shell/page_registry.h"
 #include "ui/shell/shop_app_state.h"
 #include "ui/theme/icons.h"
 #include "ui/widgets/empty_panel.h"
 
-#include <QLayoutItem>
 #include <QVBoxLayout>
 
 namespace korvanta::ui {
@@ -21,28 +20,39 @@ bool Page::maySee() const {
 }
 
 void Page::refresh() {
-    clear();
-    m_denied = !maySee();
-    if (m_denied) {
-        auto* denied = m_state.empty(QStringLiteral("هذه الشاشة تحتاج صلاحية"),
-                                     QStringLiteral("اطلب من مالك المحل منحك الصلاحية المناسبة."),
-                                     QString::fromLatin1(icons::kLockOutline));
-        denied->setObjectName(QStringLiteral("deniedPanel"));
-        m_layout->addWidget(denied);
-    } else {
-        build(m_layout);
+    const bool denied = !maySee();
+    if (!m_body || denied != m_denied) {
+        // The content of the other side of the access check goes as a whole.
+        if (m_body) {
+            m_body->hide();
+            m_body->setParent(nullptr); // out of the page at once; deleted once its events are done
+            m_body->deleteLater();
+        }
+        m_body = new QWidget(this);
+        auto* column = new QVBoxLayout(m_body);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        m_denied = denied;
+        if (m_denied) {
+            auto* panel = m_state.empty(QStringLiteral("هذه الشاشة تحتاج صلاحية"),
+                                        QStringLiteral("اطلب من مالك المحل منحك الصلاحية المناسبة."),
+                                        QString::fromLatin1(icons::kLockOutline));
+            panel->setObjectName(QStringLiteral("deniedPanel"));
+            column->addWidget(panel);
+        } else {
+            build(column);
+        }
+        column->addStretch(1);
+        m_layout->addWidget(m_body);
+        m_body->show();
     }
-    m_layout->addStretch(1);
+    if (!m_denied)
+        refill();
 }
 
-void Page::clear() {
-    while (QLayoutItem* item = m_layout->takeAt(0)) {
-        if (QWidget* widget = item->widget())
-            widget->deleteLater();
-        else if (QLayout* child = item->layout())
-            child->deleteLater();
-        delete item;
-    }
+void Page::tick() {
+    if (m_body && !m_denied)
+        refreshLive();
 }
 
 } // namespace korvanta::ui

@@ -8,10 +8,12 @@ namespace korvanta::ui {
 
 class ShopAppState;
 
-// One page of the working layout. refresh() runs whenever the store or the shell state changes:
-// the page first checks whether the current user may see it and shows the denied panel if not,
-// and otherwise builds its content from the store. tick() runs every second and only updates
-// live texts, so focus, scroll position and typed text survive it.
+// One page of the working layout. A page is built once and then kept up to date in place, so
+// that focus, scroll position, an open menu and typed text survive every change:
+// - refresh() runs whenever the store or the shell state changes. The page first checks whether
+//   the current user may see it; the content is built (or the denied panel shown) only when that
+//   answer changes, and otherwise refill() brings the content up to date from the store.
+// - tick() runs every second and only updates live texts (clocks, running bills, states).
 class Page : public QWidget {
     Q_OBJECT
 
@@ -20,22 +22,25 @@ public:
 
     int number() const { return m_number; }
     void refresh();
-    virtual void tick() {}
+    void tick();
     bool isDenied() const { return m_denied; }
 
 protected:
-    // Whether the current user may see this page (the page table's rule by default).
+    // Whether the current user may see this page (the page registry's rule by default).
     virtual bool maySee() const;
-    // Builds the page's content into an empty layout.
+    // Builds the page's widgets into an empty layout, once (again only after the denied panel).
     virtual void build(QVBoxLayout* layout) = 0;
+    // Brings the built content up to date with the store and the shell state.
+    virtual void refill() {}
+    // Updates what changes with the clock alone.
+    virtual void refreshLive() {}
     ShopAppState& state() const { return m_state; }
 
 private:
-    void clear();
-
     ShopAppState& m_state;
     int m_number;
     QVBoxLayout* m_layout;
+    QWidget* m_body = nullptr; // the built content or the denied panel
     bool m_denied = false;
 };
 

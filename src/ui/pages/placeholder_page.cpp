@@ -1,6 +1,6 @@
 #include "ui/pages/placeholder_page.h"
 
-#include "ui/shell/page_table.h"
+#include "ui/shell/page_registry.h"
 #include "ui/shell/shop_app_state.h"
 #include "ui/widgets/page_title.h"
 
@@ -9,7 +9,7 @@
 namespace korvanta::ui {
 
 PlaceholderPage::PlaceholderPage(ShopAppState& state, int number, QWidget* parent) : Page(state, number, parent) {
-    setObjectName(QStringLiteral("page_") + pageEntry(number).key);
+    setObjectName(QStringLiteral("page_") + pageEntry(number).name);
 }
 
 void PlaceholderPage::build(QVBoxLayout* layout) {

@@ -1,6 +1,8 @@
 #include "ui/shell/app_header.h"
 
-#include "ui/shell/page_table.h"
+#include "ui/shell/alerts_dialog.h"
+#include "ui/shell/page_registry.h"
+#include "ui/shell/quick_search_dialog.h"
 #include "ui/shell/shop_app_state.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
@@ -59,7 +61,7 @@ AppHeader::AppHeader(ShopAppState& state, QWidget* parent) : QFrame(parent), m_s
     m_quickSearch = makeIconButton(QString::fromLatin1(icons::kSearch), QStringLiteral("البحث السريع"),
                                    theme::color(Role::Text), 22, this);
     m_quickSearch->setObjectName(QStringLiteral("quickSearchButton"));
-    connect(m_quickSearch, &QToolButton::clicked, &m_state, &ShopAppState::quickSearchDialog);
+    connect(m_quickSearch, &QToolButton::clicked, this, [this] { (new QuickSearchDialog(m_state))->open(); });
     row->addWidget(m_quickSearch);
 
     m_date = makeLabel({}, 12, QFont::Normal, theme::Tone::Muted, this);
@@ -72,7 +74,7 @@ AppHeader::AppHeader(ShopAppState& state, QWidget* parent) : QFrame(parent), m_s
     m_bell = makeIconButton(QString::fromLatin1(icons::kNotifications), QStringLiteral("تنبيهات الجلسات"),
                             theme::color(Role::Muted), 22, this);
     m_bell->setObjectName(QStringLiteral("alertsBell"));
-    connect(m_bell, &QToolButton::clicked, &m_state, &ShopAppState::alertsDialog);
+    connect(m_bell, &QToolButton::clicked, this, [this] { (new AlertsDialog(m_state))->open(); });
     row->addWidget(m_bell);
 
     m_wide = false; // so that setWide(true) lays everything out

@@ -1,6 +1,6 @@
 #include "ui/shell/bottom_bar.h"
 
-#include "ui/shell/page_table.h"
+#include "ui/shell/page_registry.h"
 #include "ui/shell/shop_app_state.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/controls.h"
@@ -36,7 +36,7 @@ BottomBar::BottomBar(ShopAppState& state, QWidget* parent) : QFrame(parent), m_s
     const auto& entries = bottomBarEntries();
     for (std::size_t i = 0; i < entries.size(); ++i) {
         auto* button = new EntryButton(this);
-        button->setObjectName(QStringLiteral("bottomEntry%1").arg(i));
+        button->setObjectName(QStringLiteral("bottomEntry_") + entries[i].iconKey);
         button->setText(entries[i].label);
         auto* column = new QVBoxLayout(button);
         column->setContentsMargins(0, 0, 0, 0);

@@ -1,6 +1,6 @@
 #include "ui/shell/shop_app.h"
 
-#include "ui/pages/login_screen.h"
+#include "ui/pages/login/login_screen.h"
 #include "ui/pages/page.h"
 #include "ui/shell/app_header.h"
 #include "ui/shell/bottom_bar.h"
@@ -21,8 +21,9 @@
 
 namespace korvanta::ui {
 
-ShopApp::ShopApp(ShopStore& store, AccountActions* accounts, QWidget* parent)
-    : QWidget(parent), m_stateOwner(std::make_unique<ShopAppState>(store, this)), m_state(m_stateOwner.get()) {
+ShopApp::ShopApp(ShopStore& store, AccountActions* accounts, ShopServices& services, QWidget* parent)
+    : QWidget(parent), m_stateOwner(std::make_unique<ShopAppState>(store, services, this)),
+      m_state(m_stateOwner.get()) {
     setObjectName(QStringLiteral("shopApp"));
     setWindowTitle(QStringLiteral("Korvanta | إدارة صالة اللعب"));
     setMinimumSize(360, 560);
@@ -129,6 +130,7 @@ void ShopApp::showContent() {
         m_page = m_state->content();
         m_pageKey = key;
         m_contentLayout->addWidget(m_page);
+        m_page->show();
         m_scroll->verticalScrollBar()->setValue(0);
     }
     m_page->refresh();

@@ -20,6 +20,7 @@ class LoginScreen;
 class NavigationDrawer;
 class Page;
 class ShopAppState;
+class ShopServices;
 class Sidebar;
 
 // The one window of the program. While nobody is logged in it is the login screen alone;
@@ -33,7 +34,7 @@ class ShopApp : public QWidget {
 public:
     static constexpr int kWideWidth = 1050;
 
-    ShopApp(ShopStore& store, AccountActions* accounts, QWidget* parent = nullptr);
+    ShopApp(ShopStore& store, AccountActions* accounts, ShopServices& services, QWidget* parent = nullptr);
     ~ShopApp() override;
 
     ShopAppState& state() const { return *m_state; }

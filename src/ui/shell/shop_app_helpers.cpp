@@ -3,7 +3,9 @@
 #include "ui/shell/shop_app_state.h"
 
 #include "core/stamp.h"
-#include "ui/shell/page_table.h"
+#include "ui/pages/devices/device_dialog.h"
+#include "ui/sessions/start_session_dialog.h"
+#include "ui/shell/page_registry.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/clock_text.h"
 #include "ui/widgets/counter_selector.h"
@@ -76,11 +78,25 @@ void ShopAppState::toast(const QString& text) {
 }
 
 QString ShopAppState::time(std::string_view stamp) const {
-    return clockText(date(stamp), m_store.setting("time24") == Json(true));
+    // A time that is not there shows as nothing rather than stopping the screen.
+    const std::optional<TimePoint> instant = tryDate(stamp);
+    return instant ? time(*instant) : QString();
+}
+
+QString ShopAppState::time(TimePoint instant) const {
+    return clockText(instant, m_store.setting("time24") == Json(true));
+}
+
+void ShopAppState::openStartSession(const RecordPtr& device) {
+    (new StartSessionDialog(*this, {.device = device}))->open();
+}
+
+void ShopAppState::openDeviceDialog(const RecordPtr& device) {
+    (new DeviceDialog(*this, device))->open();
 }
 
 PageTitle* ShopAppState::title(const QString& title, const QString& subtitle, QWidget* action) {
-    return new PageTitle(pageEntry(m_page).key, title, subtitle, action);
+    return new PageTitle(pageEntry(m_page).iconKey, title, subtitle, action);
 }
 
 StatTile* ShopAppState::stat(const QString& label, const QString& value, const QString& hint, const QString& icon,

@@ -2,17 +2,17 @@
 
 #include "core/record.h"
 #include "domain/device_state.h"
-#include "ui/pages/placeholder_page.h"
-#include "ui/pages/search_results_page.h"
-#include "ui/shell/page_table.h"
+#include "ui/pages/page.h"
+#include "ui/pages/search/search_results_page.h"
+#include "ui/shell/page_registry.h"
 #include "ui/widgets/clock_text.h"
 
 #include <QTimer>
 
 namespace korvanta::ui {
 
-ShopAppState::ShopAppState(ShopStore& store, QWidget* window)
-    : QObject(nullptr), m_store(store), m_window(window), m_ticker(new QTimer(this)),
+ShopAppState::ShopAppState(ShopStore& store, ShopServices& services, QWidget* window)
+    : QObject(nullptr), m_store(store), m_services(services), m_window(window), m_ticker(new QTimer(this)),
       m_reportDay(localDate(store.clock().now())) {
     m_listener = m_store.addListener([this] { changed(); });
     m_ticker->setInterval(1000);
@@ -81,23 +81,34 @@ int ShopAppState::contentKey() const {
 Page* ShopAppState::content() {
     if (!m_query.isEmpty())
         return new SearchResultsPage(*this);
-    // The page builders of screens not built yet show the page's heading only.
-    return new PlaceholderPage(*this, pageEntry(m_page).number);
+    return pageEntry(m_page).make(*this);
 }
 
 void ShopAppState::setActivityLimit(int limit) {
-    m_activityLimit = limit;
+    m_activity.limit = limit;
     changed();
 }
 
 void ShopAppState::setStateFilter(const QString& filter) {
-    m_stateFilter = filter;
+    m_dashboard.stateFilter = filter;
     changed();
 }
 
 void ShopAppState::setGameFilter(const QString& filter) {
-    m_gameFilter = filter;
+    m_dashboard.gameFilter = filter;
     changed();
+}
+
+void ShopAppState::openSession(const QString& sessionId) {
+    emit sessionRequested(sessionId);
+}
+
+void ShopAppState::openExtend(const QString& legId) {
+    emit extendRequested(legId);
+}
+
+void ShopAppState::openNewBooking() {
+    navigate(pages::kBookings);
 }
 
 void ShopAppState::setReportDay(const QDate& day) {

@@ -28,6 +28,7 @@ class DayPicker;
 class EmptyPanel;
 class Page;
 class PageTitle;
+class ShopServices;
 class StatTile;
 
 // What the search finds, each list in the store's order (deleted records never appear).
@@ -45,19 +46,32 @@ struct DeviceAlert {
     QString state;
 };
 
+// The dashboard's filters: a device state and a game, each "الكل" for all.
+struct DashboardView {
+    QString stateFilter = QStringLiteral("الكل");
+    QString gameFilter = QStringLiteral("الكل");
+};
+
+// The activity page's view: how many rows it shows.
+struct ActivityView {
+    int limit = 100;
+};
+
 // The state every screen of the window shares, and the operations screens are built from: the
-// page shown, the search, the dashboard filters, the selected day, the login screen's state, the
-// one-second ticker, and the shared helpers (the standard dialog, inputs, message bar, time
-// texts, page headings, tiles and panels). Screens keep no copy of data: they read the store
-// through s() whenever they are drawn. Everything here runs on the user-interface thread.
+// page shown, the search, each page's view state (kept across page rebuilds and log-outs), the
+// selected day, the login screen's state, the one-second ticker, the services, and the shared
+// helpers (the standard dialog, inputs, message bar, time texts, page headings, tiles and
+// panels). Screens keep no copy of data: they read the store through s() whenever they are drawn.
+// Everything here runs on the user-interface thread.
 class ShopAppState : public QObject {
     Q_OBJECT
 
 public:
-    ShopAppState(ShopStore& store, QWidget* window);
+    ShopAppState(ShopStore& store, ShopServices& services, QWidget* window);
     ~ShopAppState() override;
 
     ShopStore& s() const { return m_store; }
+    ShopServices& services() const { return m_services; }
     QWidget* window() const { return m_window; }
 
     // Navigation and search.
@@ -69,18 +83,17 @@ public:
     bool matches(const Json& record) const;
     SearchHits searchHits() const;
     // The page for the present state: the search results while a search text is set, else the
-    // page of the page table (page 10 and unknown numbers: the settings page). The caller owns it.
+    // page of the page registry (page 10 and unknown numbers: the settings page). The caller owns it.
     Page* content();
     // Which page content() would build: a page number, or -1 for the search results.
     int contentKey() const;
 
-    // Dashboard and other pages' shared values.
-    int activityLimit() const { return m_activityLimit; }
-    void setActivityLimit(int limit);
-    const QString& stateFilter() const { return m_stateFilter; }
+    // The pages' view states, and the day shared by the bookings, history and reports pages.
+    const DashboardView& dashboardView() const { return m_dashboard; }
     void setStateFilter(const QString& filter);
-    const QString& gameFilter() const { return m_gameFilter; }
     void setGameFilter(const QString& filter);
+    int activityLimit() const { return m_activity.limit; }
+    void setActivityLimit(int limit);
     QDate reportDay() const { return m_reportDay; }
     void setReportDay(const QDate& day);
     QDate today() const;
@@ -129,6 +142,7 @@ public:
     void act(std::function<Completion()> action, std::optional<QString> success = std::nullopt);
     void toast(const QString& text);
     QString time(std::string_view stamp) const;
+    QString time(TimePoint instant) const;
     PageTitle* title(const QString& title, const QString& subtitle, QWidget* action = nullptr);
     StatTile* stat(const QString& label, const QString& value, const QString& hint, const QString& icon,
                    const QColor& colour, int width);
@@ -136,9 +150,16 @@ public:
     QWidget* semanticIcon(const QString& icon, int size, const QColor& colour = {});
     static std::optional<QString> neonNameFor(const QString& icon);
 
-    // The dialogs of the shell.
-    StandardDialog* alertsDialog();
-    StandardDialog* quickSearchDialog();
+    // The dialogs more than one page opens: starting play (on a chosen device, or with none
+    // chosen), and adding or editing a device.
+    void openStartSession(const RecordPtr& device = nullptr);
+    void openDeviceDialog(const RecordPtr& device = nullptr);
+    // What the pages ask for that another screen answers: the session dialog of a running
+    // session, the extend dialog of a leg, and a new booking. Until those screens exist, a new
+    // booking shows the bookings page.
+    void openSession(const QString& sessionId);
+    void openExtend(const QString& legId);
+    void openNewBooking();
 
     // How far from the window's bottom the message bar keeps (the bottom bar's height).
     void setToastInset(int inset) { m_toastInset = inset; }
@@ -148,20 +169,21 @@ signals:
     void ticked();
     void searchInputCleared();
     void loginReset();
-    // A device's running session should open (the session dialog lands with the session screens).
+    // A running session, or the extension of a leg, should open (the session screens answer).
     void sessionRequested(const QString& sessionId);
+    void extendRequested(const QString& legId);
 
 private:
     ShopStore& m_store;
+    ShopServices& m_services;
     QPointer<QWidget> m_window;
     ShopStore::ListenerId m_listener;
     QTimer* m_ticker;
     bool m_redrawPending = false;
 
     int m_page = 0;
-    int m_activityLimit = 100;
-    QString m_stateFilter = QStringLiteral("الكل");
-    QString m_gameFilter = QStringLiteral("الكل");
+    DashboardView m_dashboard;
+    ActivityView m_activity;
     QString m_query;
     bool m_authBusy = false;
     bool m_creatingShop = false;

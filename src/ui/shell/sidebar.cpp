@@ -1,7 +1,7 @@
 #include "ui/shell/sidebar.h"
 
 #include "core/record.h"
-#include "ui/shell/page_table.h"
+#include "ui/shell/page_registry.h"
 #include "ui/shell/shop_app_state.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
@@ -69,10 +69,10 @@ QPixmap logoImage(const QString& base64) {
 
 } // namespace
 
-NavEntry::NavEntry(int page, const QString& key, const QString& label, QWidget* parent)
+NavEntry::NavEntry(int page, const QString& name, const QString& key, const QString& label, QWidget* parent)
     : QAbstractButton(parent), m_page(page), m_icon(new KorvantaNavIcon(key, false, 42, this)),
       m_label(new ElidedLabel(label, this)) {
-    setObjectName(QStringLiteral("navEntry%1").arg(page));
+    setObjectName(QStringLiteral("navEntry_") + name);
     setText(label);
     setCursor(Qt::PointingHandCursor);
     auto* row = new QHBoxLayout(this);
@@ -144,7 +144,7 @@ Sidebar::Sidebar(ShopAppState& state, bool inDrawer, QWidget* parent)
     for (const PageEntry& page : pageTable()) {
         if (m_inDrawer && isOnBottomBar(page.number))
             continue;
-        auto* entry = new NavEntry(page.number, page.key, page.label, list);
+        auto* entry = new NavEntry(page.number, page.name, page.iconKey, page.label, list);
         connect(entry, &NavEntry::clicked, this, [this, number = page.number] { emit entryChosen(number); });
         entries->addWidget(entry);
         m_entries.push_back(entry);

@@ -21,7 +21,7 @@ class NavEntry : public QAbstractButton {
     Q_OBJECT
 
 public:
-    NavEntry(int page, const QString& key, const QString& label, QWidget* parent = nullptr);
+    NavEntry(int page, const QString& name, const QString& key, const QString& label, QWidget* parent = nullptr);
 
     int page() const { return m_page; }
     bool isCurrent() const { return m_current; }

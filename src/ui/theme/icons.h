@@ -14,25 +14,37 @@ namespace korvanta::ui::icons {
     X(kAdminPanelSettingsOutlined, "admin_panel_settings_outlined")                                                    \
     X(kAlternateEmail, "alternate_email")                                                                              \
     X(kApps, "apps")                                                                                                   \
+    X(kArchiveOutlined, "archive_outlined")                                                                            \
     X(kBadgeOutlined, "badge_outlined")                                                                                \
     X(kBatteryChargingFullRounded, "battery_charging_full_rounded")                                                    \
     X(kBolt, "bolt")                                                                                                   \
     X(kBoltRounded, "bolt_rounded")                                                                                    \
+    X(kBuild, "build")                                                                                                 \
     X(kCalendarMonthOutlined, "calendar_month_outlined")                                                               \
     X(kCalendarTodayOutlined, "calendar_today_outlined")                                                               \
+    X(kCheck, "check")                                                                                                 \
+    X(kCheckCircle, "check_circle")                                                                                    \
+    X(kCheckCircleOutline, "check_circle_outline")                                                                     \
     X(kChevronLeft, "chevron_left")                                                                                    \
     X(kChevronRight, "chevron_right")                                                                                  \
     X(kClose, "close")                                                                                                 \
     X(kCloudOffOutlined, "cloud_off_outlined")                                                                         \
     X(kDashboard, "dashboard")                                                                                         \
+    X(kDesktopWindows, "desktop_windows")                                                                              \
+    X(kEdit, "edit")                                                                                                   \
+    X(kEvent, "event")                                                                                                 \
     X(kEventAvailableOutlined, "event_available_outlined")                                                             \
     X(kEventAvailableRounded, "event_available_rounded")                                                               \
+    X(kEventBusy, "event_busy")                                                                                        \
     X(kEventBusyRounded, "event_busy_rounded")                                                                         \
     X(kExpandLess, "expand_less")                                                                                      \
     X(kExpandMore, "expand_more")                                                                                      \
+    X(kFilterAlt, "filter_alt")                                                                                        \
     X(kFilterList, "filter_list")                                                                                      \
+    X(kGamepad, "gamepad")                                                                                             \
     X(kGamepadOutlined, "gamepad_outlined")                                                                            \
     X(kGamepadRounded, "gamepad_rounded")                                                                              \
+    X(kGroupAdd, "group_add")                                                                                          \
     X(kGroups, "groups")                                                                                               \
     X(kGroups2Outlined, "groups_2_outlined")                                                                           \
     X(kGroups2Rounded, "groups_2_rounded")                                                                             \
@@ -45,6 +57,8 @@ namespace korvanta::ui::icons {
     X(kLogin, "login")                                                                                                 \
     X(kLogout, "logout")                                                                                               \
     X(kMenu, "menu")                                                                                                   \
+    X(kMoreTime, "more_time")                                                                                          \
+    X(kMoreVert, "more_vert")                                                                                          \
     X(kNotifications, "notifications")                                                                                 \
     X(kNotificationsActiveOutlined, "notifications_active_outlined")                                                   \
     X(kNotificationsNoneRounded, "notifications_none_rounded")                                                         \
@@ -54,6 +68,7 @@ namespace korvanta::ui::icons {
     X(kPeopleOutline, "people_outline")                                                                                \
     X(kPerson, "person")                                                                                               \
     X(kPersonOutline, "person_outline")                                                                                \
+    X(kPlayArrow, "play_arrow")                                                                                        \
     X(kQueueOutlined, "queue_outlined")                                                                                \
     X(kQueueRounded, "queue_rounded")                                                                                  \
     X(kReceiptLongOutlined, "receipt_long_outlined")                                                                   \

@@ -81,6 +81,23 @@ QPushButton[kind="outlined"] {
 }
 QPushButton[kind="outlined"]:hover { background: {white@4}; border-color: {muted@70}; }
 QPushButton[kind="outlined"]:disabled { color: {muted@55}; border-color: {line@70}; }
+QPushButton[kind="outlined"][tone="accent"] { color: {accent}; border-color: {accent@55}; }
+QPushButton[kind="outlined"][tone="info"] { color: {info}; border-color: {info@55}; }
+QPushButton[kind="outlined"][tone="warning"] { color: {warning}; border-color: {warning@55}; }
+QPushButton[kind="outlined"][tone="danger"] { color: {danger}; border-color: {danger@55}; }
+QPushButton[kind="outlined"][tone="booked"] { color: {booked}; border-color: {booked@55}; }
+QPushButton[kind="outlined"][tone="muted"] { color: {muted}; border-color: {muted@55}; }
+QPushButton[kind="outlined"][tone]:disabled { color: {muted@55}; border-color: {line@70}; }
+QPushButton[kind="filterChip"] {
+    background: {panel}; color: {text}; border: 1px solid {line}; border-radius: 10px; padding: 6px 14px;
+}
+QPushButton[kind="filterChip"]:hover { border-color: {muted@70}; }
+QPushButton[kind="filterChip"]:checked { background: {accent}; border-color: {accent}; color: {background}; }
+QPushButton[kind="danger"] {
+    background: transparent; color: {danger}; border: none; border-radius: 10px; padding: 8px 12px;
+}
+QPushButton[kind="danger"]:hover { background: {danger@8}; }
+QPushButton[kind="danger"]:disabled { color: {muted@55}; }
 QPushButton[kind="text"] {
     background: transparent; color: {accent}; border: none; border-radius: 10px; padding: 8px 12px;
 }
@@ -194,6 +211,39 @@ static const char* toneName(Tone tone) {
         return "highlightLabel";
     }
     return "";
+}
+
+std::optional<Tone> toneOf(const QWidget* widget) {
+    const QByteArray name = widget->property("tone").toByteArray();
+    if (name.isEmpty())
+        return std::nullopt;
+    for (const Tone tone :
+         {Tone::Muted, Tone::Accent, Tone::Info, Tone::Danger, Tone::Warning, Tone::Booked, Tone::HighlightLabel})
+        if (name == toneName(tone))
+            return tone;
+    return std::nullopt;
+}
+
+Role roleOf(Tone tone) {
+    switch (tone) {
+    case Tone::Normal:
+        return Role::Text;
+    case Tone::Muted:
+        return Role::Muted;
+    case Tone::Accent:
+        return Role::Accent;
+    case Tone::Info:
+        return Role::Info;
+    case Tone::Danger:
+        return Role::Danger;
+    case Tone::Warning:
+        return Role::Warning;
+    case Tone::Booked:
+        return Role::Booked;
+    case Tone::HighlightLabel:
+        return Role::HighlightLabel;
+    }
+    return Role::Text;
 }
 
 void setTone(QWidget* widget, Tone tone) {

@@ -4,6 +4,8 @@
 #include <QFont>
 #include <QString>
 
+#include <optional>
+
 class QApplication;
 class QWidget;
 
@@ -51,6 +53,10 @@ QFont iconFont(int pixelSize);
 // Tones name the colour a label or a button label takes through the style sheet.
 enum class Tone { Normal, Muted, Accent, Info, Danger, Warning, Booked, HighlightLabel };
 void setTone(QWidget* widget, Tone tone);
+// The tone a widget was given, none for the normal one.
+std::optional<Tone> toneOf(const QWidget* widget);
+// The colour role a tone stands for (the text colour for the normal tone).
+Role roleOf(Tone tone);
 
 // The one style sheet, generated from the colour table.
 QString styleSheet();

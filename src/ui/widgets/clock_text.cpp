@@ -1,18 +1,8 @@
 #include "ui/widgets/clock_text.h"
 
-#include <QDateTime>
-
-#include <chrono>
+#include "ui/widgets/store_time.h"
 
 namespace korvanta::ui {
-namespace {
-
-QDateTime localDateTime(TimePoint instant) {
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(instant.time_since_epoch()).count();
-    return QDateTime::fromMSecsSinceEpoch(ms, Qt::LocalTime);
-}
-
-} // namespace
 
 QLocale arabicLocale() {
     return QLocale(QLocale::Arabic, QLocale::Egypt);
@@ -21,10 +11,6 @@ QLocale arabicLocale() {
 QString clockText(TimePoint instant, bool time24) {
     return arabicLocale().toString(localDateTime(instant).time(),
                                    time24 ? QStringLiteral("HH:mm") : QStringLiteral("hh:mm ap"));
-}
-
-QDate localDate(TimePoint instant) {
-    return localDateTime(instant).date();
 }
 
 QString dayText(const QDate& day) {

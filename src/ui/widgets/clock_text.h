@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/clock.h"
+#include "ui/widgets/store_time.h"
 
 #include <QDate>
 #include <QLocale>
@@ -14,9 +15,6 @@ QLocale arabicLocale();
 // The instant as a local clock time: "HH:mm" with the 24-hour setting, else "hh:mm" and the
 // Arabic day-period marker.
 QString clockText(TimePoint instant, bool time24);
-
-// The local calendar day of an instant.
-QDate localDate(TimePoint instant);
 
 // "الخميس، ٥ مارس ٢٠٢٦": weekday, day, month name, year.
 QString dayText(const QDate& day);

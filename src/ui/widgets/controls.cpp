@@ -27,8 +27,12 @@ const char* kindName(ButtonKind kind) {
         return "text";
     case ButtonKind::Chip:
         return "chip";
+    case ButtonKind::FilterChip:
+        return "filterChip";
     case ButtonKind::Segment:
         return "segment";
+    case ButtonKind::Danger:
+        return "danger";
     }
     return "text";
 }
@@ -44,6 +48,10 @@ QColor labelColour(ButtonKind kind, bool checked, bool enabled) {
         return theme::color(Role::White);
     case ButtonKind::Chip:
         return theme::color(checked ? Role::Accent : Role::Text);
+    case ButtonKind::FilterChip:
+        return theme::color(checked ? Role::Background : Role::Text);
+    case ButtonKind::Danger:
+        return theme::color(Role::Danger);
     case ButtonKind::Segment:
         return theme::color(checked ? Role::Accent : Role::Muted);
     case ButtonKind::Tonal:
@@ -59,11 +67,11 @@ QColor labelColour(ButtonKind kind, bool checked, bool enabled) {
 class IconTextButton : public QPushButton {
 public:
     IconTextButton(const QString& text, ButtonKind kind, const QString& icon, QWidget* parent)
-        : QPushButton(text, parent), m_kind(kind), m_icon(icon) {}
+        : QPushButton(text, parent), m_kind(kind), m_icon(icon), m_iconSize(kind == ButtonKind::FilterChip ? 16 : 18) {}
 
     QSize sizeHint() const override {
         const QSize base = QPushButton::sizeHint();
-        return {base.width() + kIcon + kGap, qMax(base.height(), kIcon)};
+        return {base.width() + m_iconSize + kGap, qMax(base.height(), m_iconSize)};
     }
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -76,28 +84,34 @@ protected:
         option.icon = QIcon();
         painter.drawControl(QStyle::CE_PushButton, option);
 
-        const QColor colour = labelColour(m_kind, isChecked(), isEnabled());
+        QColor colour = labelColour(m_kind, isChecked(), isEnabled());
+        if (const auto tone = theme::toneOf(this); tone && m_kind == ButtonKind::Outlined && isEnabled())
+            colour = theme::color(theme::roleOf(*tone));
+        QColor iconColour = colour;
+        if (m_kind == ButtonKind::FilterChip && !isChecked())
+            iconColour = theme::color(Role::Info);
         const int textWidth = fontMetrics().horizontalAdvance(text());
-        const int groupWidth = kIcon + kGap + textWidth;
+        const int groupWidth = m_iconSize + kGap + textWidth;
         const int left = (width() - groupWidth) / 2;
         // Worked out for left to right (icon first), then mirrored.
-        const QRect iconRect =
-            QStyle::visualRect(layoutDirection(), rect(), QRect(left, (height() - kIcon) / 2, kIcon, kIcon));
+        const QRect iconRect = QStyle::visualRect(layoutDirection(), rect(),
+                                                  QRect(left, (height() - m_iconSize) / 2, m_iconSize, m_iconSize));
         const QRect textRect =
-            QStyle::visualRect(layoutDirection(), rect(), QRect(left + kIcon + kGap, 0, textWidth + 1, height()));
+            QStyle::visualRect(layoutDirection(), rect(), QRect(left + m_iconSize + kGap, 0, textWidth + 1, height()));
         painter.setRenderHint(QPainter::TextAntialiasing);
-        painter.setPen(colour);
-        painter.setFont(theme::iconFont(kIcon));
+        painter.setPen(iconColour);
+        painter.setFont(theme::iconFont(m_iconSize));
         painter.drawText(iconRect, Qt::AlignCenter, icons::glyphFor(m_icon));
+        painter.setPen(colour);
         painter.setFont(font());
         painter.drawText(textRect, Qt::AlignCenter, text());
     }
 
 private:
-    static constexpr int kIcon = 18;
     static constexpr int kGap = 8;
     ButtonKind m_kind;
     QString m_icon;
+    int m_iconSize;
 };
 
 } // namespace
@@ -114,7 +128,8 @@ QPushButton* makeButton(const QString& text, ButtonKind kind, const QString& ico
     auto* button = icon.isEmpty() ? new QPushButton(text, parent) : new IconTextButton(text, kind, icon, parent);
     button->setProperty("kind", QByteArray(kindName(kind)));
     const bool bold = kind == ButtonKind::Filled || kind == ButtonKind::Tonal;
-    button->setFont(theme::font(kind == ButtonKind::Chip ? 11 : theme::kBody, bold ? QFont::ExtraBold : QFont::Bold));
+    const bool chip = kind == ButtonKind::Chip || kind == ButtonKind::FilterChip;
+    button->setFont(theme::font(chip ? 11 : theme::kBody, bold ? QFont::ExtraBold : QFont::Bold));
     button->setCursor(Qt::PointingHandCursor);
     return button;
 }

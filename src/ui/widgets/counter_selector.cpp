@@ -22,7 +22,9 @@ CounterSelector::CounterSelector(const QString& label, const QString& unit, int 
     row->setSpacing(10);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(makeLabel(label, 11, QFont::Normal, theme::Tone::Muted, this));
+    m_label = makeLabel(label, 11, QFont::Normal, theme::Tone::Muted, this);
+    m_label->setObjectName(QStringLiteral("counterLabel"));
+    texts->addWidget(m_label);
     m_valueLabel = makeLabel({}, 18, QFont::ExtraBold, theme::Tone::Normal, this);
     m_valueLabel->setObjectName(QStringLiteral("counterValue"));
     m_valueLabel->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name(QColor::HexArgb)));
@@ -43,6 +45,16 @@ void CounterSelector::setValue(int value) {
     m_value = value;
     m_valueLabel->setText(valueText());
     m_decrease->setEnabled(value >= 2);
+}
+
+void CounterSelector::setLabel(const QString& label) {
+    if (m_label->text() != label)
+        m_label->setText(label);
+}
+
+void CounterSelector::setUnit(const QString& unit) {
+    m_unit = unit;
+    m_valueLabel->setText(valueText());
 }
 
 QString CounterSelector::valueText() const {

@@ -20,6 +20,8 @@ public:
 
     int value() const { return m_value; }
     void setValue(int value);
+    void setLabel(const QString& label);
+    void setUnit(const QString& unit);
     QString valueText() const;
 
 signals:
@@ -32,6 +34,7 @@ protected:
 private:
     QString m_unit;
     int m_value;
+    QLabel* m_label;
     QLabel* m_valueLabel;
     QToolButton* m_decrease;
 };

@@ -5,23 +5,27 @@
 
 namespace korvanta::ui {
 
-QColor stateColour(std::string_view state) {
-    using theme::Role;
+theme::Tone stateTone(std::string_view state) {
+    using theme::Tone;
     switch (stateColor(state)) {
     case StateColor::free:
-        return theme::color(Role::Accent);
+        return Tone::Accent;
     case StateColor::busy:
-        return theme::color(Role::Info);
+        return Tone::Info;
     case StateColor::nearEnd:
-        return theme::color(Role::Warning);
+        return Tone::Warning;
     case StateColor::timeUp:
-        return theme::color(Role::Danger);
+        return Tone::Danger;
     case StateColor::reserved:
-        return theme::color(Role::Booked);
+        return Tone::Booked;
     case StateColor::outOfService:
-        return theme::color(Role::Muted);
+        return Tone::Muted;
     }
-    return theme::color(Role::Accent);
+    return Tone::Accent;
+}
+
+QColor stateColour(std::string_view state) {
+    return theme::color(theme::roleOf(stateTone(state)));
 }
 
 } // namespace korvanta::ui

@@ -64,5 +64,17 @@ TEST(RoundedTimes, RoundsHalvesAwayFromZero) {
     }
 }
 
+TEST(EditableAmount, ShowsAStoredAmountWithAtLeastOneDecimalAndReadsBackTheSame) {
+    const struct {
+        std::int64_t hundredths;
+        const char* shown;
+    } cases[] = {{4000, "40.0"}, {4050, "40.5"}, {4055, "40.55"}, {5, "0.05"}, {0, "0.0"}, {-150, "-1.5"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(editableAmount(c.hundredths), c.shown);
+        if (c.hundredths > 0)
+            EXPECT_EQ(typedHundredths(editableAmount(c.hundredths)), c.hundredths) << c.shown;
+    }
+}
+
 } // namespace
 } // namespace korvanta

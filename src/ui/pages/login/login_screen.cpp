@@ -1,8 +1,8 @@
-#include "ui/pages/login_screen.h"
+#include "ui/pages/login/login_screen.h"
 
 #include "core/ids.h"
 #include "core/record.h"
-#include "ui/pages/account_actions.h"
+#include "ui/pages/login/account_actions.h"
 #include "ui/shell/shop_app_state.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"

@@ -10,34 +10,46 @@ class ShopStore;
 
 namespace korvanta::ui {
 
+class Page;
+class ShopAppState;
+
 // Who may see a page. A page the user may not see is still reachable; it shows the denied panel.
 enum class PageAccess { Everyone, Reports, OwnerOnly, OwnerOrReports };
 
-// One row of the page table. The number is the only navigation state; the key names the page's
-// navigation image and is its stable identifier; the label is shown in the navigation and header.
+namespace pages {
+// The page numbers: the number is the only navigation state.
+enum Number : int {
+    kDashboard = 0,
+    kGroups = 1,
+    kBookings = 2,
+    kDevices = 3,
+    kCustomers = 4,
+    kHistory = 5,
+    kReports = 6,
+    kStaff = 7,
+    kActivity = 8,
+    kProtection = 9,
+    kSettings = 10,
+    kFood = 11,
+    kOperations = 12,
+    kAbout = 13,
+};
+} // namespace pages
+
+// Builds a page's widget for the state; the caller owns it.
+using PageFactory = Page* (*)(ShopAppState& state);
+
+// One row of the page registry. The name is the page's stable identifier, which object names are
+// made of ("page_devices", "navEntry_devices"); the icon key names its navigation image (the about
+// page shows the settings image); the label is shown in the navigation and the header.
 struct PageEntry {
     int number;
-    QString key;
+    QString name;
+    QString iconKey;
     QString label;
     PageAccess access;
+    PageFactory make;
 };
-
-namespace pages {
-inline constexpr int kDashboard = 0;
-inline constexpr int kGroups = 1;
-inline constexpr int kBookings = 2;
-inline constexpr int kDevices = 3;
-inline constexpr int kCustomers = 4;
-inline constexpr int kHistory = 5;
-inline constexpr int kReports = 6;
-inline constexpr int kStaff = 7;
-inline constexpr int kActivity = 8;
-inline constexpr int kProtection = 9;
-inline constexpr int kSettings = 10;
-inline constexpr int kFood = 11;
-inline constexpr int kOperations = 12;
-inline constexpr int kAbout = 13;
-} // namespace pages
 
 // All 14 pages in page-number order.
 const std::vector<PageEntry>& pageTable();

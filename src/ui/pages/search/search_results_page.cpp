@@ -1,6 +1,8 @@
-#include "ui/pages/search_results_page.h"
+#include "ui/pages/search/search_results_page.h"
 
 #include "core/record.h"
+#include "ui/pages/bookings/booking_row.h"
+#include "ui/pages/dashboard/device_board.h"
 #include "ui/shell/shop_app_state.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
@@ -33,37 +35,58 @@ void SearchResultsPage::build(QVBoxLayout* layout) {
     auto* clear = makeButton(QStringLiteral("مسح البحث"), ButtonKind::Text, QString::fromLatin1(icons::kSearchOff));
     clear->setObjectName(QStringLiteral("clearSearchButton"));
     connect(clear, &QPushButton::clicked, &state(), &ShopAppState::clearSearch);
-    layout->addWidget(state().title(QStringLiteral("نتائج البحث"),
-                                    QStringLiteral("نتائج مطابقة لـ «") + state().query() + QStringLiteral("»"),
-                                    clear));
+    m_title = state().title(QStringLiteral("نتائج البحث"), {}, clear);
+    layout->addWidget(m_title);
+    m_none = state().empty(QStringLiteral("لا توجد نتائج"), QStringLiteral("جرّب الاسم أو رقم الهاتف أو اسم الجهاز."),
+                           QString::fromLatin1(icons::kSearchOff));
+    m_none->setObjectName(QStringLiteral("noResults"));
+    layout->addWidget(m_none);
+    m_devices = new DeviceBoard(state());
+    layout->addWidget(m_devices);
+    m_rows = new QWidget;
+    m_rowsLayout = new QVBoxLayout(m_rows);
+    m_rowsLayout->setContentsMargins(0, 12, 0, 0);
+    m_rowsLayout->setSpacing(12);
+    layout->addWidget(m_rows);
+}
 
+void SearchResultsPage::refill() {
+    m_title->subtitleLabel()->setText(QStringLiteral("نتائج مطابقة لـ «") + state().query() + QStringLiteral("»"));
+    m_title->subtitleLabel()->setVisible(true);
     const SearchHits hits = state().searchHits();
-    if (hits.isEmpty()) {
-        auto* none =
-            state().empty(QStringLiteral("لا توجد نتائج"), QStringLiteral("جرّب الاسم أو رقم الهاتف أو اسم الجهاز."),
-                          QString::fromLatin1(icons::kSearchOff));
-        none->setObjectName(QStringLiteral("noResults"));
-        layout->addWidget(none);
-        return;
+    m_none->setVisible(hits.isEmpty());
+    m_devices->setDevices(hits.devices, state().s().clock().now());
+    m_devices->setVisible(!hits.devices.empty());
+
+    // The other hits are plain rows, drawn anew with the hits.
+    while (QLayoutItem* item = m_rowsLayout->takeAt(0)) {
+        delete item->widget();
+        delete item;
     }
-    // Devices, sessions and bookings show as plain rows until their own cards and rows land.
     const auto addRow = [&](const char* icon, Role colour, const QString& title, const QString& subtitle,
                             const char* name) {
         auto* row = new ListRow(new MaterialIcon(QString::fromLatin1(icon), 24, theme::color(colour)), title, subtitle);
         row->setObjectName(QString::fromLatin1(name));
-        layout->addWidget(row);
-        layout->addSpacing(12);
+        m_rowsLayout->addWidget(row);
+        row->show();
     };
-    for (const RecordPtr& device : hits.devices)
-        addRow(icons::kSportsEsports, Role::Info, field(*device, "name"), field(*device, "type"), "deviceResult");
     for (const RecordPtr& session : hits.sessions)
         addRow(flag(*session, "isGroup") ? icons::kGroups : icons::kPerson, Role::Accent, field(*session, "name"),
                has(*session, "start") ? state().time(text(*session, "start")) : QString(), "sessionResult");
-    for (const RecordPtr& booking : hits.bookings)
-        addRow(icons::kEventAvailableOutlined, Role::Booked, field(*booking, "name"),
-               has(*booking, "start") ? state().time(text(*booking, "start")) : QString(), "bookingResult");
+    for (const RecordPtr& booking : hits.bookings) {
+        auto* row = new BookingRow(state());
+        row->setObjectName(QStringLiteral("bookingResult"));
+        row->setBooking(booking);
+        m_rowsLayout->addWidget(row);
+        row->show();
+    }
     for (const RecordPtr& customer : hits.customers)
         addRow(icons::kPerson, Role::Info, field(*customer, "name"), field(*customer, "phone"), "customerResult");
+    m_rows->setVisible(m_rowsLayout->count() > 0);
+}
+
+void SearchResultsPage::refreshLive() {
+    m_devices->tick(state().s().clock().now());
 }
 
 } // namespace korvanta::ui

@@ -1,4 +1,4 @@
-#include "ui/pages/account_actions.h"
+#include "ui/pages/login/account_actions.h"
 
 #include "domain/shop_store.h"
 

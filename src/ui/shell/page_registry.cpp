@@ -1,0 +1,111 @@
+#include "ui/shell/page_registry.h"
+
+#include "core/record.h"
+#include "domain/shop_store.h"
+#include "ui/pages/dashboard/dashboard_page.h"
+#include "ui/pages/devices/devices_page.h"
+#include "ui/pages/placeholder_page.h"
+
+namespace korvanta::ui {
+
+namespace {
+
+template <int Number> Page* placeholder(ShopAppState& state) {
+    return new PlaceholderPage(state, Number);
+}
+Page* dashboard(ShopAppState& state) {
+    return new DashboardPage(state);
+}
+Page* devices(ShopAppState& state) {
+    return new DevicesPage(state);
+}
+
+} // namespace
+
+const std::vector<PageEntry>& pageTable() {
+    using namespace pages;
+    static const std::vector<PageEntry> table = {
+        {kDashboard, QStringLiteral("dashboard"), QStringLiteral("dashboard"), QStringLiteral("نظرة مباشرة"),
+         PageAccess::Everyone, dashboard},
+        {kGroups, QStringLiteral("groups"), QStringLiteral("groups"), QStringLiteral("المجموعات"), PageAccess::Everyone,
+         placeholder<kGroups>},
+        {kBookings, QStringLiteral("bookings"), QStringLiteral("bookings"), QStringLiteral("الحجوزات"),
+         PageAccess::Everyone, placeholder<kBookings>},
+        {kDevices, QStringLiteral("devices"), QStringLiteral("devices"), QStringLiteral("الأجهزة"),
+         PageAccess::Everyone, devices},
+        {kCustomers, QStringLiteral("customers"), QStringLiteral("customers"), QStringLiteral("العملاء"),
+         PageAccess::Everyone, placeholder<kCustomers>},
+        {kHistory, QStringLiteral("history"), QStringLiteral("history"), QStringLiteral("سجل الجلسات"),
+         PageAccess::Everyone, placeholder<kHistory>},
+        {kReports, QStringLiteral("reports"), QStringLiteral("reports"), QStringLiteral("التقارير"),
+         PageAccess::Reports, placeholder<kReports>},
+        {kStaff, QStringLiteral("staff"), QStringLiteral("staff"), QStringLiteral("الموظفون"), PageAccess::OwnerOnly,
+         placeholder<kStaff>},
+        {kActivity, QStringLiteral("activity"), QStringLiteral("activity"), QStringLiteral("سجل النشاط"),
+         PageAccess::OwnerOrReports, placeholder<kActivity>},
+        {kProtection, QStringLiteral("protection"), QStringLiteral("protection"), QStringLiteral("النسخ الاحتياطي"),
+         PageAccess::OwnerOnly, placeholder<kProtection>},
+        {kSettings, QStringLiteral("settings"), QStringLiteral("settings"), QStringLiteral("الإعدادات"),
+         PageAccess::OwnerOnly, placeholder<kSettings>},
+        {kFood, QStringLiteral("food"), QStringLiteral("food"), QStringLiteral("المأكولات والمشروبات"),
+         PageAccess::Everyone, placeholder<kFood>},
+        {kOperations, QStringLiteral("operations"), QStringLiteral("operations"), QStringLiteral("تشغيل الصالة"),
+         PageAccess::Everyone, placeholder<kOperations>},
+        // The about page has no image of its own: it shows the settings image.
+        {kAbout, QStringLiteral("about"), QStringLiteral("settings"), QStringLiteral("حول KORVANTA"),
+         PageAccess::Everyone, placeholder<kAbout>},
+    };
+    return table;
+}
+
+const PageEntry& pageEntry(int number) {
+    const auto& table = pageTable();
+    if (number < 0 || number >= int(table.size()))
+        return table[pages::kSettings];
+    return table[std::size_t(number)];
+}
+
+bool isOwner(const ShopStore& store) {
+    return text(*store.currentUser(), "role") == "Owner";
+}
+
+bool maySee(const ShopStore& store, PageAccess access) {
+    if (!store.isLoggedIn())
+        return false;
+    switch (access) {
+    case PageAccess::Everyone:
+        return true;
+    case PageAccess::Reports:
+        return store.can("reports");
+    case PageAccess::OwnerOnly:
+        return isOwner(store);
+    case PageAccess::OwnerOrReports:
+        return isOwner(store) || store.can("reports");
+    }
+    return false;
+}
+
+const std::vector<BottomEntry>& bottomBarEntries() {
+    static const std::vector<BottomEntry> entries = {
+        {QStringLiteral("الأجهزة"), QStringLiteral("dashboard"), pages::kDashboard},
+        {QStringLiteral("المجموعات"), QStringLiteral("groups"), pages::kGroups},
+        {QStringLiteral("الحجوزات"), QStringLiteral("bookings"), pages::kBookings},
+        {QStringLiteral("الأصناف"), QStringLiteral("food"), pages::kFood},
+        {QStringLiteral("المزيد"), QStringLiteral("more"), -1},
+    };
+    return entries;
+}
+
+int bottomBarIndex(int page) {
+    const auto& entries = bottomBarEntries();
+    for (std::size_t i = 0; i + 1 < entries.size(); ++i)
+        if (entries[i].page == page)
+            return int(i);
+    return int(entries.size()) - 1;
+}
+
+bool isOnBottomBar(int page) {
+    return bottomBarIndex(page) != int(bottomBarEntries().size()) - 1;
+}
+
+} // namespace korvanta::ui

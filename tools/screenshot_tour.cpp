@@ -1,0 +1,187 @@
+// korvanta-screenshot-tour DATA_DIR OUT_DIR
+//
+// Walks the program's window over a lived-in shop (made by `korvanta-tool demo`, which leaves its
+// owner logged in) and saves what the counter sees, page by page and dialog by dialog, as the PNG
+// files of docs/screenshots. A new, empty shop is made beside it for the first-day pictures. Run
+// it through `./dev screenshots`.
+#include "app/startup.h"
+#include "core/ids.h"
+#include "ui/pages/devices/device_dialog.h"
+#include "ui/sessions/session_mode_card.h"
+#include "ui/sessions/start_session_dialog.h"
+#include "ui/shell/page_registry.h"
+#include "ui/shell/shop_app.h"
+#include "ui/shell/shop_app_state.h"
+#include "ui/theme/product_fonts.h"
+#include "ui/widgets/counter_selector.h"
+#include "ui/widgets/korvanta_nav_icon.h"
+#include "ui/widgets/tick_row.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QLocale>
+#include <QPainter>
+#include <QScrollArea>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <cstdio>
+#include <functional>
+#include <stdexcept>
+#include <typeinfo>
+
+using namespace korvanta;
+
+namespace {
+
+// Lets the window lay itself out, paint, and finish its icon animations.
+void settle(int milliseconds = 450) {
+    QDeadlineTimer deadline(milliseconds);
+    while (!deadline.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+bool waitFor(const std::function<bool()>& done, int milliseconds = 10000) {
+    QDeadlineTimer deadline(milliseconds);
+    while (!done() && !deadline.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+class Tour {
+public:
+    explicit Tour(QString outDir) : m_out(std::move(outDir)) { QDir().mkpath(m_out); }
+
+    // The window as the counter sees it, with the open dialog (if any) over it where it stands.
+    void shot(QWidget& window, const QString& name) {
+        settle();
+        QImage image = window.grab().toImage();
+        QPainter painter(&image);
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top != &window && top->isVisible() && top->isWindow() && top->parentWidget() &&
+                top->parentWidget()->window() == &window)
+                painter.drawPixmap(window.mapFromGlobal(top->mapToGlobal(QPoint(0, 0))), top->grab());
+        painter.end();
+        const QString path = QDir(m_out).filePath(name);
+        if (!image.save(path))
+            throw std::runtime_error("cannot write " + path.toStdString());
+        std::printf("%s\n", qPrintable(path));
+    }
+
+private:
+    QString m_out;
+};
+
+ui::ShopApp& shellOf(const std::unique_ptr<QWidget>& window) {
+    auto* shell = qobject_cast<ui::ShopApp*>(window.get());
+    if (!shell)
+        throw std::runtime_error("the shop's data could not be opened");
+    return *shell;
+}
+
+template <class T> T* find(QWidget& in, const char* name = nullptr) {
+    T* found = name ? in.findChild<T*>(QString::fromLatin1(name)) : in.findChild<T*>();
+    if (!found)
+        throw std::runtime_error(std::string("not on screen: ") + (name ? name : typeid(T).name()));
+    return found;
+}
+
+void closeDialogs(ui::ShopApp& shell) {
+    for (QDialog* dialog : shell.findChildren<QDialog*>())
+        dialog->reject();
+    settle(250);
+}
+
+void tourTheLivedInShop(Tour& tour, const QString& dataDir) {
+    Application application;
+    application.withoutSystemAlerts = true;
+    const auto window = startUp(dataDir, SystemClock::instance(), application);
+    ui::ShopApp& shell = shellOf(window);
+    ui::ShopAppState& state = shell.state();
+    shell.resize(1280, 800);
+    shell.show();
+    settle();
+    if (shell.isShowingLogin())
+        throw std::runtime_error("nobody is logged in: make the shop with `korvanta-tool demo`");
+
+    tour.shot(shell, QStringLiteral("dashboard.png"));
+    auto* content = find<QScrollArea>(shell, "contentArea");
+    content->ensureWidgetVisible(find<QWidget>(shell, "deviceBoard"), 0, 0);
+    tour.shot(shell, QStringLiteral("dashboard-cards.png"));
+    content->ensureWidgetVisible(find<QWidget>(shell, "noBookingsPanel")->parentWidget(), 0, 0);
+    tour.shot(shell, QStringLiteral("dashboard-schedule.png"));
+
+    // Starting a group from the heading: two free consoles, five players.
+    find<QAbstractButton>(shell, "newSessionButton")->click();
+    auto* start = find<ui::StartSessionDialog>(shell);
+    start->groupCard()->click();
+    int ticked = 0;
+    for (ui::TickRow* row : start->findChildren<ui::TickRow*>())
+        if (ticked < 2 && row->isEnabled()) {
+            row->click();
+            ++ticked;
+        }
+    for (int i = 0; i < 3; ++i)
+        find<QToolButton>(*start->peopleCounter(), "counterIncrease")->click();
+    tour.shot(shell, QStringLiteral("dialog-start-session.png"));
+    closeDialogs(shell);
+
+    state.setQuery(QStringLiteral("ps"));
+    tour.shot(shell, QStringLiteral("search-devices.png"));
+    state.clearSearch();
+
+    state.navigate(ui::pages::kDevices);
+    tour.shot(shell, QStringLiteral("devices.png"));
+    find<QAbstractButton>(shell, "editDeviceButton")->click();
+    tour.shot(shell, QStringLiteral("dialog-device.png"));
+    closeDialogs(shell);
+
+    state.navigate(ui::pages::kDashboard);
+    shell.resize(820, 1000);
+    tour.shot(shell, QStringLiteral("dashboard-narrow.png"));
+}
+
+void tourAnEmptyShop(Tour& tour) {
+    QTemporaryDir dataDir;
+    Application application;
+    application.withoutSystemAlerts = true;
+    const auto window = startUp(dataDir.path(), SystemClock::instance(), application);
+    ui::ShopApp& shell = shellOf(window);
+    shell.resize(1280, 800);
+    shell.show();
+    const Completion created = application.store->provisionAccount(newId(SystemClock::instance().now()), "صالة النجوم",
+                                                                   "سارة", "sara", "first-day-pass");
+    if (!waitFor([&] { return !created.isPending(); }) || !created.succeeded())
+        throw std::runtime_error("the empty shop could not be made: " + created.errorMessage());
+    settle();
+    tour.shot(shell, QStringLiteral("dashboard-empty.png"));
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: korvanta-screenshot-tour DATA_DIR OUT_DIR\n");
+        return 64;
+    }
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Egypt));
+    // The tour's installation keeps its configuration to itself.
+    QTemporaryDir configuration;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, configuration.path());
+    ui::KorvantaNavIcon::setImageDirectory(QStringLiteral(KORVANTA_NAV_ICON_DIR));
+    try {
+        ui::loadProductFonts();
+        Tour tour(QString::fromLocal8Bit(argv[2]));
+        tourTheLivedInShop(tour, QString::fromLocal8Bit(argv[1]));
+        tourAnEmptyShop(tour);
+        return 0;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "korvanta-screenshot-tour: %s\n", error.what());
+        return 1;
+    }
+}
