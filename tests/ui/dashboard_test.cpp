@@ -8,7 +8,6 @@
 #include "support/gui_test_main.h"
 #include "support/manual_timers.h"
 #include "support/memory_secret_store.h"
-#include "support/screenshot.h"
 #include "support/shell_fixture.h"
 #include "ui/pages/dashboard/dashboard_page.h"
 #include "ui/pages/dashboard/device_board.h"
@@ -140,7 +139,6 @@ private slots:
         QCOMPARE(page->findChild<QLabel*>("occupancyText")->text(), QStringLiteral("نسبة الإشغال  0٪"));
         // The state chips are there even without devices.
         QVERIFY(page->findChild<ChipRow*>("stateFilter")->isVisible());
-        test::saveScreenshot(floor.app(), QStringLiteral("dashboard-empty.png"));
 
         button(page, "firstDeviceButton")->click();
         QPointer<DeviceDialog> dialog = floor.dialog<DeviceDialog>();

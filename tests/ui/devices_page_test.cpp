@@ -4,7 +4,6 @@
 #include "core/stamp.h"
 #include "support/gui_input.h"
 #include "support/gui_test_main.h"
-#include "support/screenshot.h"
 #include "support/shell_fixture.h"
 #include "ui/dialogs/standard_dialog.h"
 #include "ui/pages/devices/device_dialog.h"
@@ -14,6 +13,7 @@
 #include "ui/shell/shop_app.h"
 #include "ui/shell/shop_app_state.h"
 #include "ui/widgets/badge.h"
+#include "ui/widgets/bidi_text.h"
 #include "ui/widgets/empty_panel.h"
 #include "ui/widgets/select_field.h"
 #include "ui/widgets/switch_row.h"
@@ -107,11 +107,12 @@ private slots:
         QCOMPARE(window.page()->rows().size(), std::size_t{2});
         DeviceRow* vip = window.row("d1");
         QCOMPARE(vip->findChild<QLabel*>("deviceRowName")->text(), QStringLiteral("PS5 1"));
-        QCOMPARE(vip->findChild<QLabel*>("deviceRowDetails")->text(), QStringLiteral("PS5 • VIP • 60 ج.م / ساعة"));
+        QCOMPARE(vip->findChild<QLabel*>("deviceRowDetails")->text(),
+                 isolated(QStringLiteral("PS5")) + QStringLiteral(" • ") + isolated(QStringLiteral("VIP")) +
+                     QStringLiteral(" • 60 ج.م / ساعة"));
         QCOMPARE(vip->findChild<Badge*>("deviceRowState")->text(), QStringLiteral("متاح"));
         QVERIFY(vip->findChild<QToolButton*>("editDeviceButton")->isVisible());
         QVERIFY(!window.page()->findChild<EmptyPanel*>("noDevicesPanel")->isVisible());
-        test::saveScreenshot(window.shell.app, QStringLiteral("devices-page-test.png"));
 
         // Nothing to manage without the right: no buttons at all.
         window.shell.shop.logIn("manager");

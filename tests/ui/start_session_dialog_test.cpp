@@ -4,7 +4,6 @@
 #include "core/stamp.h"
 #include "support/gui_input.h"
 #include "support/gui_test_main.h"
-#include "support/screenshot.h"
 #include "support/shell_fixture.h"
 #include "ui/sessions/session_mode_card.h"
 #include "ui/sessions/start_session_dialog.h"
@@ -102,7 +101,6 @@ private slots:
         QVERIFY(dialog->minuteChips()->chip(QStringLiteral("90"))->isChecked());
         QCOMPARE(dialog->nameInput()->text(), QStringLiteral("فريق الخميس"));
         QCOMPARE(dialog->phoneInput()->text(), QStringLiteral("0100"));
-        test::saveScreenshot(*dialog, QStringLiteral("dialog-start-session-test.png"));
         dialog->submitButton()->click();
         QTRY_VERIFY(!dialog);
         QCOMPARE(window.playersOn("d1"), std::int64_t{2});

@@ -4,6 +4,7 @@
 #include "ui/widgets/material_icon.h"
 
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyleOptionButton>
@@ -118,6 +119,12 @@ private:
 
 QLabel* makeLabel(const QString& text, int pixelSize, QFont::Weight weight, theme::Tone tone, QWidget* parent) {
     auto* label = new QLabel(text, parent);
+    // A label aligns by its own text's direction: pin it to the start side of the layout, so that a
+    // Latin name ("PS5 1") lines up with the Arabic texts around it.
+    const Qt::Alignment start = QGuiApplication::layoutDirection() == Qt::RightToLeft
+                                    ? Qt::AlignRight | Qt::AlignAbsolute
+                                    : Qt::AlignLeft | Qt::AlignAbsolute;
+    label->setAlignment(start | Qt::AlignVCenter);
     label->setFont(theme::font(pixelSize, weight));
     if (tone != theme::Tone::Normal)
         theme::setTone(label, tone);

@@ -6,6 +6,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/badge.h"
+#include "ui/widgets/bidi_text.h"
 #include "ui/widgets/controls.h"
 #include "ui/widgets/material_icon.h"
 #include "ui/widgets/tinted_box.h"
@@ -30,7 +31,7 @@ QString deviceNames(const ShopStore& store, const Json& booking) {
         for (const Json& id : *devices)
             if (id.is_string())
                 if (const RecordPtr device = store.find(id.get<std::string>()))
-                    names << QString::fromStdString(text(*device, "name"));
+                    names << isolated(QString::fromStdString(text(*device, "name")));
     return names.join(QStringLiteral(" • "));
 }
 

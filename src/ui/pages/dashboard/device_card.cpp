@@ -102,6 +102,9 @@ void DeviceCard::buildUi() {
     column->addWidget(times);
 
     column->addWidget(buildBookingBox());
+    // A card taller than it needs (a neighbour in its row shows a booking) keeps its bill and
+    // buttons at the bottom, in line with the neighbour's.
+    column->addStretch(1);
 
     auto* divider = new QWidget(this);
     divider->setFixedHeight(25);

@@ -7,7 +7,9 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/badge.h"
+#include "ui/widgets/bidi_text.h"
 #include "ui/widgets/controls.h"
+#include "ui/widgets/elided_label.h"
 #include "ui/widgets/korvanta_nav_icon.h"
 #include "ui/widgets/state_colour.h"
 
@@ -32,7 +34,10 @@ DeviceRow::DeviceRow(ShopAppState& state, QWidget* parent) : QFrame(parent), m_a
     texts->setSpacing(2);
     m_name = makeLabel({}, 15, QFont::ExtraBold, theme::Tone::Normal, this);
     m_name->setObjectName(QStringLiteral("deviceRowName"));
-    m_details = makeLabel({}, 11, QFont::Normal, theme::Tone::Muted, this);
+    // The details start with the type ("PS5 • VIP • 60 ج.م / ساعة"): drawn as a right-to-left line.
+    m_details = new ElidedLabel({}, this);
+    m_details->setFont(theme::font(11));
+    theme::setTone(m_details, theme::Tone::Muted);
     m_details->setObjectName(QStringLiteral("deviceRowDetails"));
     texts->addWidget(m_name);
     texts->addWidget(m_details);
@@ -59,8 +64,8 @@ void DeviceRow::setDevice(const RecordPtr& device, TimePoint now) {
     m_device = device;
     m_deviceId = text(*device, "id");
     m_name->setText(QString::fromStdString(text(*device, "name")));
-    m_details->setText(QString::fromStdString(text(*device, "type")) + QStringLiteral(" • ") +
-                       (flag(*device, "vip") ? QStringLiteral("VIP • ") : QString()) +
+    m_details->setText(isolated(QString::fromStdString(text(*device, "type"))) + QStringLiteral(" • ") +
+                       (flag(*device, "vip") ? isolated(QStringLiteral("VIP")) + QStringLiteral(" • ") : QString()) +
                        QString::fromStdString(m_app.s().money(integerOr(*device, "rate", 0))) +
                        QStringLiteral(" / ساعة"));
     // Only a user who manages devices sees their buttons.
