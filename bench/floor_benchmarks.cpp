@@ -3,6 +3,7 @@
 #include "core/record.h"
 #include "services/printing/receipt_printer.h"
 #include "ui/pages/dashboard/dashboard_page.h"
+#include "ui/pages/dashboard/device_board.h"
 #include "ui/pages/login/account_actions.h"
 #include "ui/shell/shop_app.h"
 #include "ui/shell/shop_app_state.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QScrollArea>
 
 #include <benchmark/benchmark.h>
 
@@ -33,6 +35,16 @@ private:
     printing::ReceiptPrinter m_printer;
 };
 
+// The floor's own time, moved a second per tick as the shop's clock moves at the counter.
+class SteppingClock final : public Clock {
+public:
+    TimePoint now() const override { return m_now; }
+    void step() { m_now += std::chrono::seconds(1); }
+
+private:
+    TimePoint m_now = std::chrono::floor<std::chrono::seconds>(SystemClock::instance().now());
+};
+
 // The shop of the fixture on a copy of its own, grown to 40 devices with play on every one of
 // them, and the program's window on it showing the dashboard.
 struct FloorWindow {
@@ -41,7 +53,7 @@ struct FloorWindow {
         const auto path = directory.path() / "floor.db";
         std::filesystem::copy_file(fixture.shopFile, path);
         database = storage::Database::open(path);
-        ownedStore = std::make_unique<ShopStore>(*database, SystemClock::instance());
+        ownedStore = std::make_unique<ShopStore>(*database, clock);
         store = ownedStore.get();
         store->load();
         const RecordPtr owner = store->find(fixture.ownerId);
@@ -72,8 +84,13 @@ struct FloorWindow {
         window->show();
         window->redraw();
         QApplication::processEvents();
-        if (!qobject_cast<ui::DashboardPage*>(window->currentPage()))
+        auto* page = qobject_cast<ui::DashboardPage*>(window->currentPage());
+        if (!page)
             throw std::runtime_error("the window does not show the dashboard");
+        // The cards in view, as at the counter: their clocks are what a tick repaints.
+        auto* content = window->findChild<QScrollArea*>(QStringLiteral("contentArea"));
+        content->ensureWidgetVisible(page->board(), 0, 0);
+        QApplication::processEvents();
     }
 
     static void check(const Completion& done, const char* step) {
@@ -81,6 +98,7 @@ struct FloorWindow {
             throw std::runtime_error(std::string(step) + ": " + done.errorMessage());
     }
 
+    SteppingClock clock;
     TempDirectory directory;
     std::unique_ptr<storage::Database> database;
     std::unique_ptr<ShopStore> ownedStore;
@@ -107,6 +125,7 @@ FloorWindow& floorWindow(FixtureSet& fixtures, std::size_t recordCount) {
 void dashboardTick(benchmark::State& state, FixtureSet& fixtures, std::size_t recordCount) {
     FloorWindow& floor = floorWindow(fixtures, recordCount);
     for (auto _ : state) {
+        floor.clock.step();
         QElapsedTimer timer;
         timer.start();
         floor.window->state().tick();

@@ -23,11 +23,10 @@ FloorFigures floorFigures(const ShopStore& store) {
     }
     figures.games.assign(games.begin(), games.end());
     figures.runningLegs = std::int64_t(store.active().size());
-    for (const RecordPtr& session : store.all("session"))
-        if (!has(*session, "closed")) {
-            ++figures.runningSessions;
-            figures.runningGroups += flag(*session, "isGroup") ? 1 : 0;
-        }
+    for (const RecordPtr& session : store.openSessions()) {
+        ++figures.runningSessions;
+        figures.runningGroups += flag(*session, "isGroup") ? 1 : 0;
+    }
     // Halves away from zero; both counts are never negative.
     if (figures.devices > 0)
         figures.occupancy = (200 * figures.runningLegs + figures.devices) / (2 * figures.devices);

@@ -1,14 +1,22 @@
 #include "domain/record_indexes.h"
 
 #include "core/record.h"
+#include "core/stamp.h"
 #include "domain/availability.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace korvanta {
 namespace {
 
-std::string_view kindOf(const Json& record) { return textView(record, "kind"); }
+std::string_view kindOf(const Json& record) {
+    return textView(record, "kind");
+}
+
+std::optional<TimePoint> closedAt(const Json& record) {
+    return has(record, "closed") ? tryDate(textView(record, "closed")) : std::nullopt;
+}
 
 // Only legs and orders belong to a session by their "group".
 std::string_view groupOf(const Json& record) {
@@ -16,8 +24,7 @@ std::string_view groupOf(const Json& record) {
     return kind == "leg" || kind == "order" ? textView(record, "group") : std::string_view();
 }
 
-template <typename Map>
-std::vector<std::size_t>& listFor(Map& map, std::string_view key) {
+template <typename Map> std::vector<std::size_t>& listFor(Map& map, std::string_view key) {
     if (const auto it = map.find(key); it != map.end())
         return it->second;
     return map.emplace(std::string(key), std::vector<std::size_t>()).first->second;
@@ -41,6 +48,10 @@ bool RecordIndexes::isRunningLeg(const Json& record) {
     return textView(record, "kind") == "leg" && !isDeleted(record) && !has(record, "closed");
 }
 
+bool RecordIndexes::isOpenSession(const Json& record) {
+    return textView(record, "kind") == "session" && !isDeleted(record) && !has(record, "closed");
+}
+
 bool RecordIndexes::isPendingBooking(const Json& record) {
     return textView(record, "kind") == "booking" && !isDeleted(record) && isPending(record);
 }
@@ -48,7 +59,10 @@ bool RecordIndexes::isPendingBooking(const Json& record) {
 void RecordIndexes::rebuild(const RecordMap& items) {
     m_byKind.clear();
     m_runningLegs.clear();
+    m_openSessions.clear();
     m_pendingBookings.clear();
+    m_closedLegs.clear();
+    m_closedSessions.clear();
     m_byGroup.clear();
     std::size_t position = 0;
     // A year of trade is mostly activity records: read each record's kind once and look further
@@ -64,8 +78,12 @@ void RecordIndexes::rebuild(const RecordMap& items) {
         lastList->push_back(position);
         if (kind == "leg" && isRunningLeg(*record))
             m_runningLegs.insert(m_runningLegs.end(), position);
+        else if (kind == "session" && isOpenSession(*record))
+            m_openSessions.insert(m_openSessions.end(), position);
         else if (kind == "booking" && isPendingBooking(*record))
             m_pendingBookings.insert(m_pendingBookings.end(), position);
+        if (kind == "leg" || kind == "session")
+            indexClosing(position, *record);
         if (kind == "leg" || kind == "order")
             if (const std::string_view group = textView(*record, "group"); !group.empty())
                 listFor(m_byGroup, group).push_back(position);
@@ -88,10 +106,17 @@ void RecordIndexes::update(std::size_t position, const Json* previous, const Jso
         m_runningLegs.insert(position);
     else
         m_runningLegs.erase(position);
+    if (isOpenSession(current))
+        m_openSessions.insert(position);
+    else
+        m_openSessions.erase(position);
     if (isPendingBooking(current))
         m_pendingBookings.insert(position);
     else
         m_pendingBookings.erase(position);
+    if (previous)
+        unindexClosing(position, *previous);
+    indexClosing(position, current);
 
     const std::string_view group = groupOf(current);
     const std::string_view previousGroup = previous ? groupOf(*previous) : std::string_view();
@@ -99,6 +124,52 @@ void RecordIndexes::update(std::size_t position, const Json* previous, const Jso
         eraseSorted(listFor(m_byGroup, previousGroup), position);
     if (!group.empty())
         insertSorted(listFor(m_byGroup, group), position);
+}
+
+const RecordIndexes::ClosingTimes* RecordIndexes::closingTimesOf(std::string_view kind) const {
+    if (kind == "leg")
+        return &m_closedLegs;
+    if (kind == "session")
+        return &m_closedSessions;
+    return nullptr;
+}
+
+RecordIndexes::ClosingTimes* RecordIndexes::closingTimesOf(std::string_view kind) {
+    return const_cast<ClosingTimes*>(std::as_const(*this).closingTimesOf(kind));
+}
+
+void RecordIndexes::indexClosing(std::size_t position, const Json& record) {
+    ClosingTimes* times = closingTimesOf(kindOf(record));
+    if (!times || isDeleted(record))
+        return;
+    if (const std::optional<TimePoint> closed = closedAt(record))
+        times->emplace(*closed, position);
+}
+
+void RecordIndexes::unindexClosing(std::size_t position, const Json& record) {
+    ClosingTimes* times = closingTimesOf(kindOf(record));
+    if (!times || isDeleted(record))
+        return;
+    const std::optional<TimePoint> closed = closedAt(record);
+    if (!closed)
+        return;
+    const auto [first, last] = times->equal_range(*closed);
+    for (auto it = first; it != last; ++it)
+        if (it->second == position) {
+            times->erase(it);
+            return;
+        }
+}
+
+std::vector<std::size_t> RecordIndexes::closedBetween(std::string_view kind, TimePoint from, TimePoint to) const {
+    std::vector<std::size_t> positions;
+    const ClosingTimes* times = closingTimesOf(kind);
+    if (!times || !(from < to))
+        return positions;
+    for (auto it = times->lower_bound(from), end = times->lower_bound(to); it != end; ++it)
+        positions.push_back(it->second);
+    std::sort(positions.begin(), positions.end());
+    return positions;
 }
 
 const std::vector<std::size_t>& RecordIndexes::positionsOf(std::string_view kind) const {

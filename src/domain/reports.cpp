@@ -45,11 +45,8 @@ bool closedOn(const Json& leg, LocalDate day) {
 }
 
 std::vector<RecordPtr> dayLegs(const ShopStore& store, LocalDate day) {
-    std::vector<RecordPtr> legs;
-    for (const RecordPtr& leg : store.all("leg"))
-        if (closedOn(*leg, day))
-            legs.push_back(leg);
-    return legs;
+    // The local date's instants run from its midnight to the next one.
+    return store.closedBetween("leg", localTimeOn(day), localTimeOn(day, 24));
 }
 
 LocalDate previousDay(LocalDate day) {

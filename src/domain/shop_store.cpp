@@ -64,6 +64,21 @@ std::vector<RecordPtr> ShopStore::active() const {
     return legs;
 }
 
+std::vector<RecordPtr> ShopStore::openSessions() const {
+    std::vector<RecordPtr> sessions;
+    sessions.reserve(m_indexes.openSessions().size());
+    for (const std::size_t position : m_indexes.openSessions())
+        sessions.push_back(m_items->recordAt(position));
+    return sessions;
+}
+
+std::vector<RecordPtr> ShopStore::closedBetween(std::string_view kind, TimePoint from, TimePoint to) const {
+    std::vector<RecordPtr> records;
+    for (const std::size_t position : m_indexes.closedBetween(kind, from, to))
+        records.push_back(m_items->recordAt(position));
+    return records;
+}
+
 RecordPtr ShopStore::legFor(std::string_view deviceId) const {
     for (const std::size_t position : m_indexes.runningLegs()) {
         const RecordPtr& leg = m_items->recordAt(position);
@@ -73,7 +88,9 @@ RecordPtr ShopStore::legFor(std::string_view deviceId) const {
     return nullptr;
 }
 
-RecordPtr ShopStore::find(std::string_view id) const { return m_items->find(id); }
+RecordPtr ShopStore::find(std::string_view id) const {
+    return m_items->find(id);
+}
 
 RecordPtr ShopStore::settings() const {
     const RecordPtr settings = m_items->find("settings");
@@ -101,8 +118,9 @@ bool ShopStore::can(std::string_view permission) const {
     const auto permissions = user->find("permissions");
     if (permissions == user->end() || !permissions->is_array())
         return false;
-    return std::any_of(permissions->begin(), permissions->end(),
-                       [&](const Json& key) { return key.is_string() && key.get_ref<const std::string&>() == permission; });
+    return std::any_of(permissions->begin(), permissions->end(), [&](const Json& key) {
+        return key.is_string() && key.get_ref<const std::string&>() == permission;
+    });
 }
 
 void ShopStore::enterSession(RecordPtr staff) {

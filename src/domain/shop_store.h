@@ -47,10 +47,13 @@ public:
     std::vector<RecordPtr> all(std::string_view kind) const;
     std::vector<RecordPtr> devices() const { return all("device"); }
     std::vector<RecordPtr> active() const;
+    std::vector<RecordPtr> openSessions() const; // sessions not closed and not archived, store order
+    // Legs or sessions (kind) not archived that were closed at an instant in [from, to), store order.
+    std::vector<RecordPtr> closedBetween(std::string_view kind, TimePoint from, TimePoint to) const;
     RecordPtr legFor(std::string_view deviceId) const;
-    RecordPtr find(std::string_view id) const;        // deleted records included; null when none
-    RecordPtr settings() const;                       // an empty map when there is none
-    RecordPtr currentUser() const;                    // an empty map when nobody is logged in
+    RecordPtr find(std::string_view id) const; // deleted records included; null when none
+    RecordPtr settings() const;                // an empty map when there is none
+    RecordPtr currentUser() const;             // an empty map when nobody is logged in
     bool isLoggedIn() const { return m_currentUserRecord != nullptr; }
     bool configured() const;
     bool can(std::string_view permission) const;
@@ -274,7 +277,7 @@ private:
         std::shared_ptr<const RecordMap> data;
         std::string accountKey; // of the account switched to
         std::string userId;
-        std::optional<Json> syncState;          // written with the switch when set
+        std::optional<Json> syncState;            // written with the switch when set
         std::optional<std::string> spaceToRemove; // a parked account whose data now lives under accountKey
     };
     bool loginLocked();

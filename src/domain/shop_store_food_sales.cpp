@@ -4,29 +4,24 @@
 #include "core/stamp.h"
 #include "domain/shop_store.h"
 
-#include <unordered_map>
+#include <algorithm>
 
 namespace korvanta {
 
 std::vector<RecordPtr> ShopStore::soldOrders(LocalDate day) const {
-    std::unordered_map<std::string, bool> closedOnDay; // by session id: one date reading per bill
-    const auto billClosedOnDay = [&](const std::string& sessionId) {
-        const auto known = closedOnDay.find(sessionId);
-        if (known != closedOnDay.end())
-            return known->second;
-        const RecordPtr session = find(sessionId);
-        bool counts = false;
-        if (session && !isDeleted(*session) && has(*session, "closed"))
-            if (const auto closed = tryDate(text(*session, "closed")))
-                counts = localDateOf(*closed) == day;
-        closedOnDay.emplace(sessionId, counts);
-        return counts;
-    };
-
+    // The bills closed on the local date, then their orders, in the store's order.
+    std::vector<std::size_t> positions;
+    for (const std::size_t session : m_indexes.closedBetween("session", localTimeOn(day), localTimeOn(day, 24)))
+        for (const std::size_t position : m_indexes.positionsInGroup(textView(*m_items->recordAt(session), "id"))) {
+            const Json& order = *m_items->recordAt(position);
+            if (textView(order, "kind") == "order" && !isDeleted(order) && !flag(order, "cancelled"))
+                positions.push_back(position);
+        }
+    std::sort(positions.begin(), positions.end());
     std::vector<RecordPtr> sold;
-    for (const RecordPtr& order : all("order"))
-        if (!flag(*order, "cancelled") && billClosedOnDay(text(*order, "group")))
-            sold.push_back(order);
+    sold.reserve(positions.size());
+    for (const std::size_t position : positions)
+        sold.push_back(m_items->recordAt(position));
     return sold;
 }
 

@@ -1,11 +1,16 @@
 // The dashboard's headline figures: what runs now, how full the lounge is, and the day's value.
 #include "domain/floor_figures.h"
+#include "domain/reports.h"
 #include "report_records.h"
+
+#include <tuple>
 
 namespace korvanta {
 namespace {
 
 using namespace test;
+
+constexpr LocalDate kMarch4{2026, 3, 4};
 
 class Floor : public ::testing::Test {
 protected:
@@ -70,6 +75,54 @@ TEST_F(Floor, UpcomingBookingsAreThePendingOnes) {
                booking("b2", "سلمى", {"d2"}, at("19:00"), at("20:00"), "ملغي"),
                booking("b3", "ليلى", {"d2"}, at("21:00"), at("22:00"), "وصل العميل")});
     EXPECT_EQ(floorFigures(shop.s()).upcomingBookings, 2);
+}
+
+// The day's lists come from indexes kept current by every commit: finishing, undoing a finish,
+// correcting a time onto another day and archiving each move them, and a restart that builds the
+// indexes anew reads the same lists.
+TEST_F(Floor, TheDaysListsFollowEveryCommitAndAgreeWithARestart) {
+    Shop shop;
+    shop.ok(shop.s().saveProduct({.category = "مشروبات", .id = "tea", .name = "شاي", .price = 1000}));
+    const std::string session = shop.startTimed("d1", 60);
+    shop.ok(shop.s().addOrder(session, "tea", 2, ""));
+    const auto ids = [](const std::vector<RecordPtr>& records) {
+        std::vector<std::string> list;
+        for (const RecordPtr& record : records)
+            list.push_back(text(*record, "id"));
+        return list;
+    };
+    const auto lists = [&] {
+        return std::make_tuple(ids(dayLegs(shop.s(), kMarch5)), ids(shop.s().soldOrders(kMarch5)),
+                               ids(shop.s().openSessions()), ids(dayLegs(shop.s(), kMarch4)));
+    };
+    EXPECT_EQ(ids(shop.s().openSessions()), std::vector<std::string>{session});
+
+    shop.clock.advance(minutes(30));
+    shop.ok(shop.s().finish(session));
+    const std::string legId = text(*shop.s().legsOf(session).front(), "id");
+    EXPECT_EQ(ids(dayLegs(shop.s(), kMarch5)), std::vector<std::string>{legId});
+    EXPECT_EQ(shop.s().soldOrders(kMarch5).size(), std::size_t{1});
+    EXPECT_TRUE(shop.s().openSessions().empty());
+
+    shop.ok(shop.s().undoFinish(session));
+    EXPECT_TRUE(dayLegs(shop.s(), kMarch5).empty());
+    EXPECT_TRUE(shop.s().soldOrders(kMarch5).empty());
+    EXPECT_EQ(ids(shop.s().openSessions()), std::vector<std::string>{session});
+
+    shop.ok(shop.s().finish(session));
+    // Corrected to have been played on the evening before, 23:00 local on 4 March.
+    shop.ok(shop.s().correctHistory(legId, date("2026-03-04T20:00:00Z"), date("2026-03-04T21:00:00Z"), 5000,
+                                    "سجل في اليوم الخطأ"));
+    EXPECT_TRUE(dayLegs(shop.s(), kMarch5).empty());
+    EXPECT_EQ(ids(dayLegs(shop.s(), kMarch4)), std::vector<std::string>{legId});
+    const auto beforeRestart = lists();
+    shop.reopen();
+    EXPECT_EQ(lists(), beforeRestart);
+
+    shop.logIn("owner");
+    shop.ok(shop.s().archiveHistory(session, "جلسة تجريبية"));
+    EXPECT_TRUE(dayLegs(shop.s(), kMarch4).empty());
+    EXPECT_TRUE(shop.s().soldOrders(kMarch5).empty());
 }
 
 } // namespace
