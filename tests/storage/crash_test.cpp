@@ -26,6 +26,7 @@ using test::readFile;
 using test::TempDir;
 
 constexpr const char* kSlots[] = {"slot-a", "slot-b", "slot-c"};
+constexpr long long kKept = 64; // the writer keeps the newest 64 "txn-N" records
 
 long long environmentNumber(const char* name, long long fallback) {
     const char* text = std::getenv(name);
@@ -123,12 +124,14 @@ TEST(CrashTest, EveryAcknowledgedTransactionSurvivesAKillAtAnyMomentAndNoneSurvi
         bool whole = true;
         for (const char* slot : kSlots)
             whole = whole && txnOf(*database, slot) == (applied ? applied : -1);
+        // The newest transaction's own record is there, the one it deleted is not, nor any later one.
         whole = whole && (applied == 0 || txnOf(*database, "txn-" + std::to_string(applied)) == applied) &&
+                txnOf(*database, "txn-" + std::to_string(applied - kKept)) < 0 &&
                 txnOf(*database, "txn-" + std::to_string(applied + 1)) < 0;
         if (!whole)
             ++torn;
         bool allThere = applied >= lastAcknowledged;
-        for (long long number = 1; number <= lastAcknowledged && allThere; ++number)
+        for (long long number = std::max(1LL, applied - kKept + 1); number <= applied && allThere; ++number)
             allThere = txnOf(*database, "txn-" + std::to_string(number)) == number;
         if (!allThere)
             ++lost;

@@ -1,10 +1,11 @@
 // The writer the crash test kills: it commits numbered transactions into a database file for as
 // long as it lives and prints "ack N" on its standard output once transaction N has committed.
 //
-// Transaction N overwrites three large records ("slot-a", "slot-b", "slot-c", each holding N) and
-// adds a small one, "txn-N". The large records make each commit one long write that a kill can cut
-// part-way; their overwrites make the file compact every few commits, so kills land in
-// compactions too. The first transaction continues from what the file already holds.
+// Transaction N overwrites three records ("slot-a", "slot-b", "slot-c", each holding N), adds a
+// small one, "txn-N", and deletes "txn-(N-64)", so that the file keeps the last 64. Every third
+// commit carries large records, which makes its write long enough for a kill to cut part-way; the
+// overwrites make the file compact every few commits, so kills land in compactions too. The first
+// transaction continues from what the file already holds.
 //
 // usage: crash_writer FILE SEED
 #include "storage/database.h"
@@ -22,9 +23,9 @@ using korvanta::storage::Database;
 using korvanta::storage::Transaction;
 
 constexpr const char* kSlots[] = {"slot-a", "slot-b", "slot-c"};
+constexpr long long kKept = 64; // the newest "txn-N" records the file keeps
 
-// Two-byte characters, so that a cut can fall inside one. Most commits are small, which makes
-// many of them; every third is large, which makes its write long enough for a kill to cut.
+// Two-byte characters, so that a cut can fall inside one.
 std::string padding(std::mt19937_64& random) {
     static const std::string text = [] {
         std::string arabic;
@@ -59,6 +60,7 @@ int main(int argc, char* argv[]) {
                 for (const char* slot : kSlots)
                     transaction.put("crash", slot, Json{{"txn", number}, {"pad", padding(random)}});
                 transaction.put("crash", "txn-" + std::to_string(number), Json{{"txn", number}});
+                transaction.remove("crash", "txn-" + std::to_string(number - kKept));
             });
             acknowledge(number);
         }
