@@ -127,6 +127,7 @@ TEST(DbCommands, CompactIsRefusedWhileAnotherWriterHasTheShop) {
     EXPECT_EQ(readFile(path), before);
     // Reading needs no lock.
     EXPECT_EQ(run([&](auto& out, auto& err) { return checkDatabase(path, out, err); }).code, kHealthy);
+    EXPECT_EQ(run([&](auto& out, auto& err) { return dumpDatabase(path, std::nullopt, out, err); }).code, kHealthy);
 
     program.reset();
     EXPECT_EQ(run([&](auto& out, auto& err) { return compactDatabase(path, out, err); }).code, kHealthy);
