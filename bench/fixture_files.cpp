@@ -79,7 +79,9 @@ const ShopFixture& FixtureSet::fixture(std::size_t recordCount) {
 const ShopStore& FixtureSet::loadedStore(std::size_t recordCount) {
     auto& loaded = m_loaded[recordCount];
     if (!loaded.store) {
-        loaded.database = storage::Database::open(fixture(recordCount).shopFile);
+        // A copy of its own: the load benchmark opens the fixture itself, and one shop has one writer.
+        loaded.database = storage::Database::open(
+            writableCopy(fixture(recordCount).shopFile, "loaded-" + std::to_string(recordCount) + ".db"));
         loaded.store = std::make_unique<ShopStore>(*loaded.database, SystemClock::instance());
         loaded.store->load();
     }

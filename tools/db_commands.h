@@ -19,7 +19,8 @@ int checkDatabase(const std::string& path, std::ostream& out, std::ostream& err)
 // One JSON line per record: {"store", "key", "value"}, stores in creation order, keys ascending.
 int dumpDatabase(const std::string& path, const std::optional<std::string>& store, std::ostream& out,
                  std::ostream& err);
-// Opens the file as the program would and rewrites it compactly.
+// Opens the file as the program would and rewrites it compactly. Refuses, with the one sentence
+// storage::kShopInUse, a file that a running program or another command has open.
 int compactDatabase(const std::string& path, std::ostream& out, std::ostream& err);
 
 } // namespace korvanta::tool

@@ -77,13 +77,16 @@ std::string summary(const ShopStore& store) {
 
 int buildDemo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
     try {
+        // Checked before anything is opened: opening a shop may repair it, and the demo must not
+        // change a directory it was not given to fill.
+        std::error_code missing;
+        if (!std::filesystem::is_empty(options.dataDir, missing) && !missing) {
+            err << kDirectoryNotEmpty << "\n";
+            return kUnreadable;
+        }
         std::filesystem::create_directories(options.dataDir);
         const std::filesystem::path file = options.dataDir / "korvanta.db";
         const auto database = storage::Database::open(file);
-        if (database->count(ShopStore::kEntities) > 0) {
-            err << file.string() << " already holds a shop; the demo needs an empty data directory\n";
-            return kUnreadable;
-        }
         DemoClock clock;
         ShopStore store(*database, clock);
         store.load();
@@ -105,6 +108,9 @@ int buildDemo(const DemoOptions& options, std::ostream& out, std::ostream& err) 
             << summary(store) << "log in as " << options.owner
             << "; the employee mona has the password " << shop.employeePassword << "\n";
         return kHealthy;
+    } catch (const storage::ShopInUseError& error) {
+        err << error.what() << "\n";
+        return kUnreadable;
     } catch (const std::exception& error) {
         err << "demo stopped: " << error.what() << "\n";
         return kUnreadable;

@@ -1,3 +1,4 @@
+#include "app/single_instance.h"
 #include "app/startup.h"
 #include "services/local_database.h"
 #include "ui/theme/product_fonts.h"
@@ -36,8 +37,13 @@ int main(int argc, char* argv[]) {
 
     const QString dataDirectory = korvanta::resolveDataDirectory(
         QApplication::arguments(), QProcessEnvironment::systemEnvironment().value(korvanta::kDataDirEnvironment));
+    // A second start on the same shop brings the running program's window to the front instead.
+    korvanta::SingleInstance instance(dataDirectory);
+    if (instance.raisedRunningProgram())
+        return 0;
     korvanta::Application korvantaApp;
     const auto window = korvanta::startUp(dataDirectory, korvanta::SystemClock::instance(), korvantaApp);
+    instance.raiseOnRequest(window.get());
     window->show();
     return application.exec();
 }

@@ -12,7 +12,7 @@
 namespace korvanta {
 namespace {
 
-// Deeper documents go to the general parser, which keeps its own stack instead of recursing.
+// Deeper documents go to the general parser, after a scan that refuses what nests too deep for it.
 constexpr int kMaxDepth = 64;
 // 18 decimal digits always fit an unsigned 64-bit integer without an overflow check.
 constexpr std::ptrdiff_t kMaxIntegerDigits = 18;
@@ -314,10 +314,12 @@ bool readJsonQuickly(std::string_view text, Json& out) {
     return read;
 }
 
-Json parseJsonText(std::string_view text) {
+Json parseJsonText(std::string_view text, std::size_t maxDepth) {
     Json value;
-    if (readJsonQuickly(text, value))
+    if (maxDepth >= static_cast<std::size_t>(kMaxDepth) && readJsonQuickly(text, value))
         return value;
+    if (!nestsWithin(text, maxDepth))
+        return Json(Json::value_t::discarded);
     return Json::parse(text, nullptr, /*allow_exceptions=*/false);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "core/json_depth.h"
 
 #include <string_view>
 
@@ -17,7 +18,7 @@ namespace korvanta {
 bool readJsonQuickly(std::string_view text, Json& out);
 
 // The quick reader, then nlohmann's parser for whatever it declines. A discarded value when the
-// text is not JSON.
-Json parseJsonText(std::string_view text);
+// text is not JSON or nests deeper than maxDepth.
+Json parseJsonText(std::string_view text, std::size_t maxDepth = kMaxJsonDepth);
 
 } // namespace korvanta

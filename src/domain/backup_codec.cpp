@@ -3,6 +3,7 @@
 #include "core/base64.h"
 #include "core/format_error.h"
 #include "core/json.h"
+#include "core/json_reader.h"
 #include "core/unicode_text.h"
 #include "core/utf8.h"
 #include "domain/gzip.h"
@@ -155,7 +156,7 @@ std::string BackupCodec::encrypt(std::string_view plain, std::string_view key) {
 
 std::string BackupCodec::decrypt(std::string_view envelopeText, std::string_view key) {
     try {
-        const Json envelope = Json::parse(envelopeText, nullptr, /*allow_exceptions=*/false);
+        const Json envelope = parseJsonText(envelopeText);
         if (!envelope.is_object())
             throw CannotOpen{};
         const auto format = envelope.find("format");

@@ -1,10 +1,14 @@
 #include "domain/backup_document.h"
 
 #include "core/format_error.h"
+#include "core/json_depth.h"
 
 namespace korvanta {
 
 std::unique_ptr<SnapshotDocument> readSnapshotDocument(std::string_view text) {
+    // The general parser would exhaust the stack on a document nested deep enough.
+    if (!nestsWithin(text))
+        return nullptr;
     using Event = Json::parse_event_t;
     auto document = std::make_unique<SnapshotDocument>();
     auto items = std::make_shared<RecordMap>();
@@ -46,6 +50,8 @@ std::unique_ptr<SnapshotDocument> readSnapshotDocument(std::string_view text) {
 }
 
 bool isPlainSnapshot(std::string_view text) {
+    if (!nestsWithin(text))
+        throw FormatError(std::string(kBadBackupFile));
     // Only the top-level "format" is kept; everything else is dropped as soon as it is parsed.
     using Event = Json::parse_event_t;
     std::string topKey;

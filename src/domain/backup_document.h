@@ -24,11 +24,12 @@ struct SnapshotDocument {
     std::shared_ptr<RecordMap> items; // null when "items" is missing or not an object
 };
 
-// Null when the text is not JSON.
+// Null when the text is not JSON or nests deeper than kMaxJsonDepth.
 std::unique_ptr<SnapshotDocument> readSnapshotDocument(std::string_view text);
 
 // True for a plain snapshot document ("format" is "korvanta"), false for anything else that is
-// JSON (an encrypted envelope, say). Throws FormatError(kBackupNotJson) for text that is not JSON.
+// JSON (an encrypted envelope, say). Throws FormatError(kBackupNotJson) for text that is not JSON,
+// FormatError(kBadBackupFile) for JSON nested deeper than kMaxJsonDepth.
 bool isPlainSnapshot(std::string_view text);
 
 } // namespace korvanta

@@ -9,6 +9,7 @@
 #include "domain/shop_store.h"
 #include "domain/snapshot.h"
 #include "storage/database.h"
+#include "storage/value_codec.h"
 
 namespace korvanta {
 namespace {
@@ -50,7 +51,7 @@ ShopStore::RestoreSet ShopStore::readRestoreSet(std::string_view snapshotText, T
     bool hasOwner = false;
     items.forEach([&](const std::string& id, const RecordPtr& record) {
         if (!record->is_object() || text(*record, "id") != id || !record->contains("kind") ||
-            !record->at("kind").is_string())
+            !record->at("kind").is_string() || !storage::isStorable(*record))
             refuse(kDamagedBackupRecord);
         hasOwner = hasOwner || isOwnerRecord(*record);
     });

@@ -4,6 +4,7 @@
 #include "core/state_error.h"
 #include "domain/shop_store.h"
 #include "storage/database.h"
+#include "storage/value_codec.h"
 
 namespace korvanta {
 namespace {
@@ -55,6 +56,8 @@ Completion ShopStore::runChange(const std::string& permission, const std::string
     // Only records the mutator wrote can differ; of those, only ones whose text changed are stored.
     std::vector<Commit> commits;
     for (const auto& written : copy.written()) {
+        // Before the record is compared by its text: a record too deep to store is refused here.
+        storage::requireStorable(*written.record);
         RecordPtr previous = written.committedPosition ? committed->recordAt(*written.committedPosition) : nullptr;
         if (previous && previous->dump() == written.record->dump())
             continue;

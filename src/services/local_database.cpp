@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QStandardPaths>
+#include <QtGlobal>
 
 namespace korvanta {
 
@@ -26,7 +27,12 @@ std::unique_ptr<storage::Database> openLocalDatabase(const QString& dataDirector
     if (!QDir().mkpath(dataDirectory))
         throw storage::StorageError("cannot create the data directory " + dataDirectory.toStdString());
     const QString path = QDir(dataDirectory).filePath(QString::fromLatin1(kDatabaseFileName));
-    return storage::Database::open(path.toStdString());
+    auto database = storage::Database::open(path.toStdString());
+    // Support finds what a repair left out in the kept copy; the log says where it is.
+    if (const std::filesystem::path& copy = database->openingReport().damagedCopy; !copy.empty())
+        qWarning("korvanta: the database file was damaged and has been repaired; its bytes as found were kept in %s",
+                 copy.c_str());
+    return database;
 }
 
 } // namespace korvanta

@@ -17,7 +17,8 @@ inline constexpr char kDataDirEnvironment[] = "KORVANTA_DATA_DIR";
 // side by side.
 QString resolveDataDirectory(const QStringList& arguments, const QString& environmentValue);
 
-// Opens (creating when needed) the database file in the data directory. Throws StorageError.
+// Opens (creating when needed) the database file in the data directory, holding the shop's lock
+// while it is open. Throws StorageError (ShopInUseError when another process has the shop).
 std::unique_ptr<storage::Database> openLocalDatabase(const QString& dataDirectory);
 
 } // namespace korvanta

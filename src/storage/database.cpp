@@ -1,6 +1,8 @@
 #include "storage/database.h"
 
+#include "storage/damaged_copy.h"
 #include "storage/log_format.h"
+#include "storage/opening_plan.h"
 #include "storage/storage_error.h"
 #include "storage/value_codec.h"
 
@@ -12,10 +14,6 @@
 namespace korvanta::storage {
 namespace {
 
-Json canonicalHeader(int databaseVersion) {
-    return Json{{std::string(kVersionMember), databaseVersion}, {std::string(kFormatMember), kFormatVersion}};
-}
-
 std::string writeKey(std::string_view store, std::string_view key) {
     std::string joined(store);
     joined.push_back('\0');
@@ -23,21 +21,15 @@ std::string writeKey(std::string_view store, std::string_view key) {
     return joined;
 }
 
-// A power cut while a new file got its header leaves the start of it and nothing else: that file
-// never held data, so it is started afresh rather than refused.
-bool isCutHeader(const std::string& bytes) {
-    const std::string header = headerLine(canonicalHeader(kDatabaseVersion));
-    return bytes.size() < header.size() && header.compare(0, bytes.size(), bytes) == 0;
-}
-
 [[noreturn]] void fail(const std::string& what, const std::filesystem::path& path, int error) {
     throw StorageError(what + " " + path.string() + ": " + systemErrorText(error));
 }
 
-// Writes the live records to the temporary twin, syncs it and renames it over the database file,
-// so that at every moment one complete file stands under the database's name.
-std::size_t writeCompactFile(const std::filesystem::path& path, const Json& header, const StoreSet& stores,
-                             FileIo& io) {
+// Writes the header, the live records and a marker closing them as one commit to the temporary
+// twin, syncs it and renames it over the database file, so that at every moment one complete file
+// stands under the database's name. A twin left without its marker is recognisably incomplete.
+std::size_t writeCompactFile(const std::filesystem::path& path, int databaseVersion, std::int64_t commit,
+                             const StoreSet& stores, FileIo& io) {
     const auto twin = temporaryTwinOf(path);
     ::unlink(twin.c_str());
     const int fd = ::open(twin.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
@@ -45,7 +37,7 @@ std::size_t writeCompactFile(const std::filesystem::path& path, const Json& head
         fail("cannot create", twin, errno);
 
     std::size_t lines = 0;
-    std::string buffer = headerLine(header) + "\n";
+    std::string buffer = headerLine(fileHeader(databaseVersion)) + "\n";
     auto flush = [&] {
         if (!writeAll(io, fd, buffer)) {
             const int error = errno;
@@ -64,6 +56,7 @@ std::size_t writeCompactFile(const std::filesystem::path& path, const Json& head
                 flush();
         }
     }
+    buffer += commitMarkerLine(databaseVersion, commit) + "\n";
     flush();
     if (io.datasync(fd) != 0) {
         const int error = errno;
@@ -77,7 +70,7 @@ std::size_t writeCompactFile(const std::filesystem::path& path, const Json& head
         ::unlink(twin.c_str());
         fail("cannot replace", path, error);
     }
-    syncDirectory(path.parent_path());
+    syncDirectory(path.parent_path(), io);
     return lines;
 }
 
@@ -94,11 +87,12 @@ void Transaction::record(std::string_view store, std::string_view key, RecordPtr
 void Transaction::put(std::string_view store, std::string_view key, RecordPtr value) {
     if (!value)
         throw std::invalid_argument("a put needs a value");
+    requireStorable(*value);
     record(store, key, std::move(value));
 }
 
 void Transaction::put(std::string_view store, std::string_view key, Json value) {
-    record(store, key, std::make_shared<const Json>(std::move(value)));
+    put(store, key, std::make_shared<const Json>(std::move(value)));
 }
 
 void Transaction::remove(std::string_view store, std::string_view key) { record(store, key, nullptr); }
@@ -118,55 +112,40 @@ Database::Database(std::filesystem::path path, DatabaseOptions options)
 Database::~Database() { closeAppender(); }
 
 std::unique_ptr<Database> Database::open(const std::filesystem::path& path, DatabaseOptions options) {
-    std::unique_ptr<Database> database(new Database(path, std::move(options)));
-    const auto twin = temporaryTwinOf(path);
-
-    std::error_code error;
-    if (!std::filesystem::exists(path, error) && std::filesystem::exists(twin, error)) {
-        // A compaction stopped after the old file was gone: the twin is the whole database.
-        if (::rename(twin.c_str(), path.c_str()) != 0)
-            fail("cannot recover", twin, errno);
-        syncDirectory(path.parent_path());
-    }
-    const int created = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-    if (created < 0)
-        fail("cannot open", path, errno);
-    ::close(created);
-
-    const std::string bytes = readWholeFile(path);
-    LogImage image = replayLog(bytes);
-    if (!image.stats.headerRead && isCutHeader(bytes))
-        {
-        image = LogImage{};
-        image.stats.blank = true;
-    }
-    if (!image.stats.headerRead && !image.stats.blank)
+    // The lock comes first: nothing is read, recovered or repaired while another writer has the shop.
+    auto lock = ShopLock::acquire(path);
+    OpeningPlan plan = planOpening(path);
+    if (plan.refuse)
         throw StorageError("the database file " + path.string() +
                            " does not start with a readable header; it was left untouched");
 
-    database->m_stores = std::move(image.stores);
-    database->m_lines = image.stats.lines;
-    database->m_obsoleteLines = image.stats.obsoleteLines;
-    database->m_openingReport = image.stats;
-    database->m_header = image.stats.headerRead ? std::move(image.header) : canonicalHeader(kDatabaseVersion);
+    std::unique_ptr<Database> database(new Database(path, std::move(options)));
+    database->m_lock = std::move(lock);
+    const ReplayStats& stats = plan.image.stats;
+    OpeningReport& report = database->m_openingReport;
+    report.replay = stats;
+    report.fromTemporaryTwin = plan.fromTemporaryTwin;
+    report.twinIncomplete = plan.twinIncomplete;
 
-    if (image.stats.blank) {
-        // The first, empty transaction of a new file: only the header.
-        const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-        if (fd < 0)
-            fail("cannot write", path, errno);
-        const std::string header = headerLine(database->m_header) + "\n";
-        const bool written = writeAll(*database->m_options.io, fd, header) && database->m_options.io->datasync(fd) == 0;
-        const int writeError = errno;
-        ::close(fd);
-        if (!written)
-            fail("cannot write", path, writeError);
-        syncDirectory(path.parent_path());
-    } else if (image.stats.damaged() || needsCompaction(image.stats.lines, image.stats.obsoleteLines)) {
+    database->m_stores = std::move(plan.image.stores);
+    database->m_lines = stats.lines;
+    database->m_obsoleteLines = stats.obsoleteLines;
+    database->m_header = stats.headerRead ? std::move(plan.image.header) : fileHeader(kDatabaseVersion);
+    database->m_marked = stats.marked;
+    database->m_lastCommit = stats.lastCommit;
+    database->m_needsLineBreak = !stats.endsWithLineBreak;
+
+    if (plan.keepCopy)
+        report.damagedCopy = keepDamagedCopy(path, plan.bytes, *database->m_options.io);
+    if (plan.fromTemporaryTwin) {
+        // Into place before any repair, so that a failed repair still finds the twin's records.
+        if (::rename(temporaryTwinOf(path).c_str(), path.c_str()) != 0)
+            fail("cannot recover", temporaryTwinOf(path), errno);
+        syncDirectory(path.parent_path(), *database->m_options.io);
+    }
+    if (plan.rewrite) {
         database->compact();
-        database->m_compactedOnOpen = true;
-    } else {
-        database->m_needsLineBreak = !image.stats.endsWithLineBreak;
+        report.compacted = !stats.blank;
     }
     database->openAppender();
     return database;
@@ -177,12 +156,21 @@ void Database::openAppender() {
     m_fd = ::open(m_path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
     if (m_fd < 0)
         fail("cannot open", m_path, errno);
+    struct stat status {};
+    if (::fstat(m_fd, &status) != 0)
+        fail("cannot inspect", m_path, errno);
+    m_committedSize = status.st_size;
 }
 
 void Database::closeAppender() {
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
+}
+
+int Database::databaseVersion() const {
+    const auto version = m_header.find(kVersionMember);
+    return version != m_header.end() && version->is_number_integer() ? version->get<int>() : kDatabaseVersion;
 }
 
 RecordPtr Database::get(std::string_view store, std::string_view key) const { return m_stores.get(store, key); }
@@ -217,12 +205,19 @@ void Database::commit(Transaction& transaction) {
     if (transaction.m_writes.empty())
         return;
     std::string text = m_needsLineBreak ? "\n" : "";
+    // A file written before markers gets one first, closing its old lines: they were applied one
+    // by one and stay so, while this commit's lines count only with the marker after them.
+    if (!m_marked)
+        text += commitMarkerLine(databaseVersion(), m_lastCommit) + "\n";
     for (const auto& write : transaction.m_writes) {
         text += write.value ? putLine(write.store, write.key, *write.value) : deleteLine(write.store, write.key);
         text += '\n';
     }
+    text += commitMarkerLine(databaseVersion(), m_lastCommit + 1) + "\n";
     append(text);
     m_needsLineBreak = false;
+    m_marked = true;
+    ++m_lastCommit;
 
     for (auto& write : transaction.m_writes) {
         const bool existed = write.value ? m_stores.put(write.store, write.key, std::move(write.value))
@@ -244,46 +239,44 @@ void Database::commit(Transaction& transaction) {
 }
 
 void Database::append(const std::string& text) {
-    struct stat before {};
-    if (::fstat(m_fd, &before) != 0)
-        fail("cannot inspect", m_path, errno);
     FileIo& io = *m_options.io;
+    struct stat status {};
+    if (::fstat(m_fd, &status) != 0)
+        fail("cannot inspect", m_path, errno);
+    // An earlier failed commit whose bytes could not be taken back must not become part of this one.
+    if (status.st_size != m_committedSize && ::ftruncate(m_fd, m_committedSize) != 0)
+        fail("cannot take back an unfinished write in", m_path, errno);
     if (!writeAll(io, m_fd, text) || io.datasync(m_fd) != 0) {
         const int error = errno;
         // Take back whatever part of the lines reached the file, so a failed commit leaves no trace.
-        if (::ftruncate(m_fd, before.st_size) == 0)
+        if (::ftruncate(m_fd, m_committedSize) == 0)
             io.datasync(m_fd);
         fail("cannot write", m_path, error);
     }
+    m_committedSize += static_cast<off_t>(text.size());
 }
 
 void Database::compact() {
-    const auto version = m_header.find(kVersionMember);
-    const Json header = canonicalHeader(version != m_header.end() && version->is_number_integer()
-                                            ? version->get<int>()
-                                            : kDatabaseVersion);
-    const std::size_t lines = writeCompactFile(m_path, header, m_stores, *m_options.io);
-    m_header = header;
+    const int version = databaseVersion();
+    const std::size_t lines = writeCompactFile(m_path, version, m_lastCommit, m_stores, *m_options.io);
+    m_header = fileHeader(version);
     m_lines = lines;
     m_obsoleteLines = 0;
     m_needsLineBreak = false;
+    m_marked = true;
     // The appender must follow the new file that now stands under the name.
     openAppender();
 }
 
 FileInspection inspectDatabaseFile(const std::filesystem::path& path) {
+    OpeningPlan plan = planOpening(path);
     FileInspection inspection;
-    std::error_code error;
-    std::filesystem::path source = path;
-    if (!std::filesystem::exists(path, error) && std::filesystem::exists(temporaryTwinOf(path), error)) {
-        source = temporaryTwinOf(path);
-        inspection.readFromTemporaryTwin = true;
-    }
-    inspection.image = replayLog(readWholeFile(source));
-    const ReplayStats& stats = inspection.image.stats;
-    inspection.wouldRefuse = !stats.headerRead && !stats.blank;
-    inspection.wouldCompact = !inspection.wouldRefuse && !stats.blank &&
-                              (stats.damaged() || needsCompaction(stats.lines, stats.obsoleteLines));
+    inspection.image = std::move(plan.image);
+    inspection.readFromTemporaryTwin = plan.fromTemporaryTwin;
+    inspection.twinIncomplete = plan.twinIncomplete;
+    inspection.wouldRefuse = plan.refuse;
+    inspection.wouldKeepCopy = plan.keepCopy;
+    inspection.wouldCompact = plan.rewrite && !inspection.image.stats.blank;
     return inspection;
 }
 

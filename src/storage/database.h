@@ -3,8 +3,10 @@
 #include "core/json.h"
 #include "storage/file_io.h"
 #include "storage/log_replay.h"
+#include "storage/shop_lock.h"
 #include "storage/store_set.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -21,6 +23,7 @@ class Database;
 // for each key only its last state is written.
 class Transaction {
 public:
+    // A value too deep to be stored is refused with NestingError.
     void put(std::string_view store, std::string_view key, RecordPtr value);
     void put(std::string_view store, std::string_view key, Json value);
     void remove(std::string_view store, std::string_view key);
@@ -46,14 +49,28 @@ struct DatabaseOptions {
     std::shared_ptr<FileIo> io = FileIo::posix();
 };
 
+// What opening found and did.
+struct OpeningReport {
+    ReplayStats replay;
+    bool compacted = false;         // rewritten at once: repaired, or too many dead lines
+    bool fromTemporaryTwin = false; // the file was missing and its temporary twin took its place
+    bool twinIncomplete = false;    // ... and the twin was empty or cut short
+    // Where the bytes found were kept before the repair; empty when nothing was left out.
+    std::filesystem::path damagedCopy;
+};
+
 // The shop's database file: named stores of JSON records kept as an append-only log of lines,
 // replayed into memory when opened. A committed transaction is on disk (flushed and synced)
-// when commit returns; a failed one leaves the file and the memory exactly as they were.
-// Compaction rewrites the file through a temporary twin renamed over it in one atomic step.
+// when commit returns; a failed one leaves the file and the memory exactly as they were, and one
+// cut off by a crash at any byte is, on the next opening, applied whole or not at all. Each
+// commit ends with a marker line; compaction rewrites the file through a temporary twin renamed
+// over it in one atomic step. An open database holds the shop's lock: one writer per shop.
 class Database {
 public:
-    // Opens the file, creating it when missing and recovering a lone temporary twin. Refuses,
-    // without writing anything, a file whose first line is not a readable header.
+    // Locks the shop, then opens the file, creating it when missing and recovering a lone
+    // temporary twin. Before anything is left out of a damaged file, its bytes are kept beside it.
+    // Refuses, without writing anything, a file whose first line is not a readable header; throws
+    // ShopInUseError when another Database, in this process or another, has the shop.
     static std::unique_ptr<Database> open(const std::filesystem::path& path, DatabaseOptions options = {});
     ~Database();
 
@@ -79,8 +96,8 @@ public:
     std::size_t lineCount() const { return m_lines; }
     std::size_t obsoleteLineCount() const { return m_obsoleteLines; }
     // What opening found: damaged lines, whether the file was compacted at once, and so on.
-    const ReplayStats& openingReport() const { return m_openingReport; }
-    bool compactedOnOpen() const { return m_compactedOnOpen; }
+    const OpeningReport& openingReport() const { return m_openingReport; }
+    bool compactedOnOpen() const { return m_openingReport.compacted; }
     // Set when compaction after a commit failed; the commit itself was stored.
     const std::optional<std::string>& lastCompactionError() const { return m_lastCompactionError; }
 
@@ -92,7 +109,9 @@ private:
     void append(const std::string& text);
     void openAppender();
     void closeAppender();
+    int databaseVersion() const;
 
+    std::unique_ptr<ShopLock> m_lock;
     std::filesystem::path m_path;
     DatabaseOptions m_options;
     Json m_header;
@@ -100,9 +119,12 @@ private:
     std::size_t m_lines = 0;
     std::size_t m_obsoleteLines = 0;
     int m_fd = -1;
+    // The file's size after the last commit: bytes beyond it are what a failed commit could not take back.
+    off_t m_committedSize = 0;
     bool m_needsLineBreak = false;
-    ReplayStats m_openingReport;
-    bool m_compactedOnOpen = false;
+    bool m_marked = false;         // the file already closes its commits with markers
+    std::int64_t m_lastCommit = 0; // the number on the file's last marker
+    OpeningReport m_openingReport;
     std::optional<std::string> m_lastCompactionError;
 };
 
@@ -111,8 +133,10 @@ private:
 struct FileInspection {
     LogImage image;
     bool readFromTemporaryTwin = false;
+    bool twinIncomplete = false;
     bool wouldCompact = false;
-    bool wouldRefuse = false; // opening would refuse the file: it has no readable header
+    bool wouldKeepCopy = false; // opening would keep the bytes beside the file before repairing it
+    bool wouldRefuse = false;   // opening would refuse the file: it has no readable header
 };
 FileInspection inspectDatabaseFile(const std::filesystem::path& path);
 

@@ -76,11 +76,11 @@ std::string readWholeFile(const std::filesystem::path& path) {
     return bytes;
 }
 
-void syncDirectory(const std::filesystem::path& directory) {
+void syncDirectory(const std::filesystem::path& directory, FileIo& io) {
     const int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return; // Some file systems cannot open a directory; the rename itself has happened.
-    ::fsync(fd);
+    io.datasync(fd);
     ::close(fd);
 }
 

@@ -25,8 +25,8 @@ bool writeAll(FileIo& io, int fd, std::string_view data);
 
 std::string readWholeFile(const std::filesystem::path& path);
 
-// Makes a rename or a file creation inside the directory durable.
-void syncDirectory(const std::filesystem::path& directory);
+// Makes a rename or a file creation inside the directory durable, syncing it through io.
+void syncDirectory(const std::filesystem::path& directory, FileIo& io);
 
 std::string systemErrorText(int error);
 

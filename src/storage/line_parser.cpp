@@ -59,7 +59,8 @@ std::optional<ParsedLine> parseWrittenShape(std::string_view text) {
         !expect(text, pos, R"(,"value":)") || text.size() < pos + 2 || text.back() != '}')
         return std::nullopt;
     const std::string_view valueText = text.substr(pos, text.size() - pos - 1);
-    Json value = parseJsonText(valueText);
+    // The line's own object is one level of the limit.
+    Json value = parseJsonText(valueText, kMaxJsonDepth - 1);
     if (value.is_discarded())
         return std::nullopt;
     line.record = std::make_shared<const Json>(valueOf(valueText, std::move(value)));

@@ -9,6 +9,7 @@ namespace korvanta::storage {
 inline constexpr std::string_view kVersionMember = "version";
 inline constexpr std::string_view kFormatMember = "korvantaLog"; // storage-format version
 inline constexpr std::string_view kCodecMember = "codec";
+inline constexpr std::string_view kCommitMember = "commit"; // on the header line that closes a commit
 inline constexpr int kDatabaseVersion = 1;
 inline constexpr int kFormatVersion = 1;
 
@@ -26,5 +27,8 @@ inline bool needsCompaction(std::size_t lines, std::size_t obsoleteLines) {
 inline std::filesystem::path temporaryTwinOf(const std::filesystem::path& database) {
     return database.parent_path() / ("~" + database.filename().string());
 }
+
+// Where the bytes of a damaged file are kept before opening repairs it: "korvanta.db.damaged-<time>".
+inline constexpr std::string_view kDamagedCopyInfix = ".damaged-";
 
 } // namespace korvanta::storage

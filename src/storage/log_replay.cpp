@@ -53,7 +53,12 @@ void checkHeader(const Json& header) {
     }
 }
 
-// Applies parsed lines in file order. In strict mode any unusable line refuses the whole file.
+bool isCommitMarker(const ParsedLine& line) {
+    return line.kind == ParsedLine::Kind::Header && line.value.contains(kCommitMember);
+}
+
+// Applies parsed lines in file order, a commit at a time once the file is marked. In strict mode
+// any unusable line of a closed commit refuses the whole file.
 class Replayer {
 public:
     explicit Replayer(bool strict) : m_strict(strict) {}
@@ -62,30 +67,30 @@ public:
     bool apply(ParsedLine& line, std::size_t number) {
         if (!m_image.stats.headerRead)
             return firstLine(line);
-        switch (line.kind) {
-        case ParsedLine::Kind::Header:
-            checkHeader(line.value);
-            m_image.header = std::move(line.value);
-            return true;
-        case ParsedLine::Kind::Delete:
-            count(m_image.stores.remove(line.store, line.key));
-            return true;
-        case ParsedLine::Kind::Put:
-            count(m_image.stores.put(line.store, std::move(line.key), std::move(line.record)));
-            return true;
-        case ParsedLine::Kind::Damaged:
-            break;
+        if (isCommitMarker(line)) {
+            closeCommit(line);
+        } else if (m_image.stats.marked) {
+            m_pending.push_back({std::move(line), number});
+        } else {
+            applyNow(line, number);
         }
-        if (m_strict)
-            throw StorageError("line " + std::to_string(number) + " of the database file " + line.why);
-        // A line that cannot be used is skipped, not a reason to ignore every later change.
-        m_image.stats.damagedLines.push_back(number);
         return true;
     }
 
-    LogImage take() { return std::move(m_image); }
+    LogImage take() {
+        if (!m_pending.empty()) {
+            m_image.stats.uncommittedLines = m_pending.size();
+            m_image.stats.firstUncommittedLine = m_pending.front().number;
+        }
+        return std::move(m_image);
+    }
 
 private:
+    struct Pending {
+        ParsedLine line;
+        std::size_t number;
+    };
+
     bool firstLine(ParsedLine& line) {
         if (line.kind != ParsedLine::Kind::Header || !isHeaderObject(line.value)) {
             // Without a header nothing after it can be trusted; the caller decides what to do.
@@ -94,10 +99,47 @@ private:
             m_image.stats.damagedLines.push_back(1);
             return false;
         }
+        m_image.stats.headerRead = true;
+        if (isCommitMarker(line))
+            closeCommit(line);
+        else
+            takeHeader(line);
+        return true;
+    }
+
+    void closeCommit(ParsedLine& marker) {
+        for (Pending& pending : m_pending)
+            applyNow(pending.line, pending.number);
+        m_pending.clear();
+        m_image.stats.marked = true;
+        if (const auto number = marker.value.find(kCommitMember); number->is_number_integer())
+            m_image.stats.lastCommit = number->get<std::int64_t>();
+        takeHeader(marker);
+    }
+
+    void applyNow(ParsedLine& line, std::size_t number) {
+        switch (line.kind) {
+        case ParsedLine::Kind::Header:
+            takeHeader(line);
+            return;
+        case ParsedLine::Kind::Delete:
+            count(m_image.stores.remove(line.store, line.key));
+            return;
+        case ParsedLine::Kind::Put:
+            count(m_image.stores.put(line.store, std::move(line.key), std::move(line.record)));
+            return;
+        case ParsedLine::Kind::Damaged:
+            break;
+        }
+        if (m_strict)
+            throw StorageError("line " + std::to_string(number) + " of the database file " + line.why);
+        // A line that cannot be used is skipped, not a reason to ignore every later change.
+        m_image.stats.damagedLines.push_back(number);
+    }
+
+    void takeHeader(ParsedLine& line) {
         checkHeader(line.value);
         m_image.header = std::move(line.value);
-        m_image.stats.headerRead = true;
-        return true;
     }
 
     void count(bool replacedExisting) {
@@ -108,6 +150,7 @@ private:
 
     bool m_strict;
     LogImage m_image;
+    std::vector<Pending> m_pending; // the lines of the commit being read
 };
 
 // Lines are parsed and applied one at a time on the calling thread. Several parsing threads gained

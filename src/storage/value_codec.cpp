@@ -1,5 +1,8 @@
 #include "storage/value_codec.h"
 
+#include "core/json_depth.h"
+#include "storage/log_format.h"
+
 namespace korvanta::storage {
 namespace {
 
@@ -28,6 +31,11 @@ Json decodeChildren(Json value) {
             element = decodeNode(std::move(element));
     }
     return value;
+}
+
+// A map written wrapped in {"@": ...} takes two levels of the line.
+std::size_t storedLevels(const Json& container) {
+    return container.is_object() && looksTyped(container) ? 2 : 1;
 }
 
 std::string storeMember(std::string_view store) {
@@ -82,5 +90,25 @@ std::string deleteLine(std::string_view store, std::string_view key) {
 }
 
 std::string headerLine(const Json& header) { return header.dump(); }
+
+Json fileHeader(int databaseVersion) {
+    return Json{{std::string(kVersionMember), databaseVersion}, {std::string(kFormatMember), kFormatVersion}};
+}
+
+std::string commitMarkerLine(int databaseVersion, std::int64_t commit) {
+    Json marker = fileHeader(databaseVersion);
+    marker[std::string(kCommitMember)] = commit;
+    return marker.dump();
+}
+
+bool isStorable(const Json& value) {
+    // One level for the line's own object around the value.
+    return 1 + nestingDepth(value, storedLevels) <= kMaxJsonDepth;
+}
+
+void requireStorable(const Json& value) {
+    if (!isStorable(value))
+        throw NestingError();
+}
 
 } // namespace korvanta::storage

@@ -1,4 +1,5 @@
 // The one road for every change.
+#include "core/json_depth.h"
 #include "core/record.h"
 #include "core/state_error.h"
 #include "storage/storage_error.h"
@@ -80,6 +81,17 @@ TEST(ShopStoreMutate, RefusedChangesWriteNothing) {
              throw StateError("الجهاز مشغول");
          },
          "الجهاز مشغول"},
+        {"a record nested too deep to be stored", "owner", "book",
+         [](WorkingCopy& records) {
+             Json deep = Json::array();
+             for (int i = 0; i < 20'000; ++i) {
+                 Json outer = Json::array();
+                 outer.push_back(std::move(deep));
+                 deep = std::move(outer);
+             }
+             (*records.edit("d1"))["notes"] = std::move(deep);
+         },
+         std::string(kRecordTooDeep)},
     };
     for (const auto& c : cases) {
         StoreFixture f(seedShop);
@@ -120,7 +132,7 @@ TEST(ShopStoreMutate, AnUnchangedValueWritesOnlyTheActivityAndTheSyncState) {
     const std::string before = readFile(f.databasePath());
     ASSERT_TRUE(f.store->_mutate("devices", "حفظ", rename("d1", "PS5 ١")).succeeded());
     const std::string appended = readFile(f.databasePath()).substr(before.size());
-    EXPECT_EQ(std::count(appended.begin(), appended.end(), '\n'), 2);
+    EXPECT_EQ(std::count(appended.begin(), appended.end(), '\n'), 3) << "two records and the commit's marker";
     EXPECT_NE(appended.find("\"kind\":\"activity\""), std::string::npos);
     EXPECT_NE(appended.find("\"store\":\"sync\""), std::string::npos);
     EXPECT_EQ(appended.find("\"key\":\"d1\""), std::string::npos);

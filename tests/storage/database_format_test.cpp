@@ -12,10 +12,14 @@ using test::TempDir;
 
 constexpr char kHeader[] = "{\"version\":1,\"korvantaLog\":1}\n";
 
-TEST(DatabaseFormat, NewFileHoldsOnlyTheHeader) {
+std::string marker(int commit) {
+    return "{\"version\":1,\"korvantaLog\":1,\"commit\":" + std::to_string(commit) + "}\n";
+}
+
+TEST(DatabaseFormat, NewFileHoldsTheHeaderAndAnEmptyCommit) {
     TempDir dir;
     Database::open(dir.file("korvanta.db"));
-    EXPECT_EQ(readFile(dir.file("korvanta.db")), kHeader);
+    EXPECT_EQ(readFile(dir.file("korvanta.db")), kHeader + marker(0));
 }
 
 TEST(DatabaseFormat, RecordLinesHaveKeyDeletedStoreValueInThatOrder) {
@@ -27,11 +31,12 @@ TEST(DatabaseFormat, RecordLinesHaveKeyDeletedStoreValueInThatOrder) {
         t.put("auth", "session", Json{{"user", "s1"}});
     });
     db->remove("auth", "session");
-    EXPECT_EQ(readFile(path), std::string(kHeader) +
+    EXPECT_EQ(readFile(path), kHeader + marker(0) +
                                   "{\"key\":\"a1\",\"store\":\"entities\",\"value\":{\"id\":\"a1\",\"kind\":\"device\","
                                   "\"rate\":5000,\"ratio\":5.0}}\n"
-                                  "{\"key\":\"session\",\"store\":\"auth\",\"value\":{\"user\":\"s1\"}}\n"
-                                  "{\"key\":\"session\",\"deleted\":true,\"store\":\"auth\"}\n");
+                                  "{\"key\":\"session\",\"store\":\"auth\",\"value\":{\"user\":\"s1\"}}\n" +
+                                  marker(1) + "{\"key\":\"session\",\"deleted\":true,\"store\":\"auth\"}\n" +
+                                  marker(2));
 }
 
 TEST(DatabaseFormat, ATransactionWritesTheLastStateOfEachKeyOnce) {
@@ -44,9 +49,10 @@ TEST(DatabaseFormat, ATransactionWritesTheLastStateOfEachKeyOnce) {
         t.put("entities", "gone", Json{{"v", 3}});
         t.remove("entities", "gone");
     });
-    EXPECT_EQ(readFile(path), std::string(kHeader) +
+    EXPECT_EQ(readFile(path), kHeader + marker(0) +
                                   "{\"key\":\"k\",\"store\":\"entities\",\"value\":{\"v\":2}}\n"
-                                  "{\"key\":\"gone\",\"deleted\":true,\"store\":\"entities\"}\n");
+                                  "{\"key\":\"gone\",\"deleted\":true,\"store\":\"entities\"}\n" +
+                                  marker(1));
     EXPECT_EQ(db->get("entities", "k")->at("v"), 2);
     EXPECT_EQ(db->get("entities", "gone"), nullptr);
 }
@@ -62,11 +68,13 @@ TEST(DatabaseFormat, CompactionWritesStoresInCreationOrderAndKeysAscending) {
         t.put("entities", "C", Json{{"n", "C"}});
     });
     db->compact();
+    // The records as one commit, closed by the number of the last commit they hold.
     EXPECT_EQ(readFile(path), std::string(kHeader) +
                                   "{\"key\":\"state\",\"store\":\"sync\",\"value\":{\"generation\":1}}\n"
                                   "{\"key\":\"C\",\"store\":\"entities\",\"value\":{\"n\":\"C\"}}\n"
                                   "{\"key\":\"a\",\"store\":\"entities\",\"value\":{\"n\":\"a\"}}\n"
-                                  "{\"key\":\"b\",\"store\":\"entities\",\"value\":{\"n\":\"b\"}}\n");
+                                  "{\"key\":\"b\",\"store\":\"entities\",\"value\":{\"n\":\"b\"}}\n" +
+                                  marker(1));
     std::vector<std::string> keys;
     db->forEach("entities", [&](const std::string& key, const RecordPtr&) { keys.push_back(key); });
     EXPECT_EQ(keys, (std::vector<std::string>{"C", "a", "b"}));

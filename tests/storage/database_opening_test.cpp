@@ -13,6 +13,7 @@ using test::TempDir;
 using test::writeFile;
 
 constexpr char kHeader[] = "{\"version\":1,\"korvantaLog\":1}";
+constexpr char kEmptyCommit[] = "{\"version\":1,\"korvantaLog\":1,\"commit\":0}\n";
 
 std::string putLine(const std::string& key, int value) {
     return "{\"key\":\"" + key + "\",\"store\":\"entities\",\"value\":{\"v\":" + std::to_string(value) + "}}";
@@ -28,23 +29,29 @@ TEST(DatabaseOpening, ReadsEveryKindOfLineEnd) {
         const auto db = Database::open(path);
         EXPECT_EQ(valueOf(*db, "a"), 3);
         EXPECT_EQ(valueOf(*db, "b"), 2);
-        EXPECT_FALSE(db->openingReport().damaged());
+        EXPECT_FALSE(db->openingReport().replay.damaged());
         EXPECT_EQ(db->lineCount(), 3u);
         EXPECT_EQ(db->obsoleteLineCount(), 1u);
     }
 }
 
-TEST(DatabaseOpening, TruncatedLastLineIsDroppedAndTheFileCompacted) {
+TEST(DatabaseOpening, TruncatedLastLineIsDroppedAndTheFileCompactedAfterItsBytesAreKept) {
     TempDir dir;
     const auto path = dir.file("korvanta.db");
-    writeFile(path, std::string(kHeader) + "\n" + putLine("a", 1) + "\n" + putLine("b", 2) + "\n" +
-                        putLine("c", 3).substr(0, 20));
+    const std::string damaged =
+        std::string(kHeader) + "\n" + putLine("a", 1) + "\n" + putLine("b", 2) + "\n" + putLine("c", 3).substr(0, 20);
+    writeFile(path, damaged);
     const auto db = Database::open(path);
     EXPECT_TRUE(db->compactedOnOpen());
     EXPECT_EQ(valueOf(*db, "a"), 1);
     EXPECT_EQ(valueOf(*db, "b"), 2);
     EXPECT_EQ(db->get("entities", "c"), nullptr);
-    EXPECT_EQ(readFile(path), std::string(kHeader) + "\n" + putLine("a", 1) + "\n" + putLine("b", 2) + "\n");
+    EXPECT_EQ(readFile(path),
+              std::string(kHeader) + "\n" + putLine("a", 1) + "\n" + putLine("b", 2) + "\n" + kEmptyCommit);
+    const std::filesystem::path& copy = db->openingReport().damagedCopy;
+    EXPECT_EQ(copy.parent_path(), dir.path());
+    EXPECT_TRUE(copy.filename().string().starts_with("korvanta.db.damaged-")) << copy;
+    EXPECT_EQ(readFile(copy), damaged);
 }
 
 TEST(DatabaseOpening, ADamagedLineInTheMiddleLosesNothingAfterIt) {
@@ -53,9 +60,24 @@ TEST(DatabaseOpening, ADamagedLineInTheMiddleLosesNothingAfterIt) {
     writeFile(path, std::string(kHeader) + "\n" + putLine("a", 1) + "\n{\"no\":\"key\"}\n[1,2]\n{\"key\":\"v\"}\n" +
                         putLine("b", 2) + "\n");
     const auto db = Database::open(path);
-    EXPECT_EQ(db->openingReport().damagedLines, (std::vector<std::size_t>{3, 4, 5}));
+    EXPECT_EQ(db->openingReport().replay.damagedLines, (std::vector<std::size_t>{3, 4, 5}));
     EXPECT_EQ(valueOf(*db, "a"), 1);
     EXPECT_EQ(valueOf(*db, "b"), 2);
+    EXPECT_FALSE(db->openingReport().damagedCopy.empty());
+}
+
+TEST(DatabaseOpening, ALineNestedTooDeepIsDamagedNotACrash) {
+    for (const std::size_t depth : {256u, 20'000u, 200'000u}) {
+        TempDir dir;
+        const auto path = dir.file("korvanta.db");
+        const std::string deep = std::string(depth, '[') + std::string(depth, ']');
+        writeFile(path, std::string(kHeader) + "\n" + putLine("a", 1) + "\n" +
+                            R"({"key":"deep","store":"entities","value":)" + deep + "}\n" + putLine("b", 2) + "\n");
+        const auto db = Database::open(path);
+        EXPECT_EQ(db->openingReport().replay.damagedLines, (std::vector<std::size_t>{3})) << depth;
+        EXPECT_EQ(db->get("entities", "deep"), nullptr) << depth;
+        EXPECT_EQ(valueOf(*db, "b"), 2) << depth;
+    }
 }
 
 TEST(DatabaseOpening, AFileWithoutAReadableHeaderIsRefusedAndLeftUntouched) {
@@ -76,7 +98,7 @@ TEST(DatabaseOpening, AHeaderCutShortByAPowerLossStartsAFreshDatabase) {
     writeFile(path, "{\"version\":1,\"kor");
     const auto db = Database::open(path);
     EXPECT_EQ(db->storeNames().size(), 0u);
-    EXPECT_EQ(readFile(path), std::string(kHeader) + "\n");
+    EXPECT_EQ(readFile(path), std::string(kHeader) + "\n" + kEmptyCommit);
 }
 
 TEST(DatabaseOpening, AFileOfANewerFormatOrWithACodecIsRefused) {
@@ -89,13 +111,36 @@ TEST(DatabaseOpening, AFileOfANewerFormatOrWithACodecIsRefused) {
     }
 }
 
-TEST(DatabaseOpening, ALoneTemporaryTwinIsTheDatabase) {
-    TempDir dir;
-    writeFile(dir.file("~korvanta.db"), std::string(kHeader) + "\n" + putLine("a", 7) + "\n");
-    const auto db = Database::open(dir.file("korvanta.db"));
-    EXPECT_EQ(valueOf(*db, "a"), 7);
-    EXPECT_FALSE(std::filesystem::exists(dir.file("~korvanta.db")));
-    EXPECT_TRUE(std::filesystem::exists(dir.file("korvanta.db")));
+TEST(DatabaseOpening, ALoneTemporaryTwinIsPromotedOnlyWhenItEndsWithACommit) {
+    const std::string records = std::string(kHeader) + "\n" + putLine("a", 7) + "\n" + putLine("b", 8) + "\n";
+    const struct {
+        const char* twin;
+        std::string bytes;
+        bool complete;
+        std::size_t recordsRead;
+    } cases[] = {
+        {"complete", records + kEmptyCommit, true, 2},
+        {"cut short", records.substr(0, records.size() - 9), false, 1},
+        {"written before markers", records, false, 2},
+        {"empty", "", false, 0},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        writeFile(dir.file("~korvanta.db"), c.bytes);
+        const auto db = Database::open(dir.file("korvanta.db"));
+        const OpeningReport& report = db->openingReport();
+        EXPECT_TRUE(report.fromTemporaryTwin) << c.twin;
+        EXPECT_EQ(report.twinIncomplete, !c.complete) << c.twin;
+        EXPECT_EQ(db->count("entities"), c.recordsRead) << c.twin;
+        EXPECT_FALSE(std::filesystem::exists(dir.file("~korvanta.db"))) << c.twin;
+        if (c.complete) {
+            EXPECT_TRUE(report.damagedCopy.empty()) << c.twin;
+            EXPECT_EQ(readFile(dir.file("korvanta.db")), c.bytes) << c.twin << ": promoted as it was";
+        } else {
+            ASSERT_FALSE(report.damagedCopy.empty()) << c.twin;
+            EXPECT_EQ(readFile(report.damagedCopy), c.bytes) << c.twin;
+        }
+    }
 }
 
 TEST(DatabaseOpening, WhenBothFilesExistTheDatabaseFileWins) {
@@ -111,7 +156,7 @@ TEST(DatabaseOpening, InvalidUtf8PiecesAreDroppedAndTheRestReadStrictly) {
     writeFile(path, std::string(kHeader) + "\r\n" + putLine("a", 1) + "\r\n" + "{\"key\":\"b\xFF\"}\r\n" +
                         putLine("c", 3) + "\r\n");
     const auto db = Database::open(path);
-    EXPECT_TRUE(db->openingReport().invalidUtf8);
+    EXPECT_TRUE(db->openingReport().replay.invalidUtf8);
     EXPECT_TRUE(db->compactedOnOpen());
     EXPECT_EQ(valueOf(*db, "a"), 1);
     EXPECT_EQ(valueOf(*db, "c"), 3);
@@ -129,7 +174,7 @@ TEST(DatabaseOpening, AHeaderInTheMiddleReplacesTheFirst) {
     const auto path = dir.file("korvanta.db");
     writeFile(path, std::string(kHeader) + "\n" + putLine("a", 1) + "\n{\"version\":1,\"korvantaLog\":1,\"note\":1}\n");
     const auto db = Database::open(path);
-    EXPECT_FALSE(db->openingReport().damaged());
+    EXPECT_FALSE(db->openingReport().replay.damaged());
     EXPECT_EQ(valueOf(*db, "a"), 1);
 }
 
@@ -139,7 +184,7 @@ TEST(DatabaseOpening, AFileWithoutAFinalLineEndGetsItsNextLineOnALineOfItsOwn) {
     writeFile(path, std::string(kHeader) + "\n" + putLine("a", 1));
     Database::open(path)->put("entities", "b", Json{{"v", 2}});
     const auto db = Database::open(path);
-    EXPECT_FALSE(db->openingReport().damaged());
+    EXPECT_FALSE(db->openingReport().replay.damaged());
     EXPECT_EQ(valueOf(*db, "a"), 1);
     EXPECT_EQ(valueOf(*db, "b"), 2);
 }
@@ -153,7 +198,7 @@ TEST(DatabaseOpening, TooManyDeadLinesAreCompactedAtOnce) {
     writeFile(path, bytes);
     const auto db = Database::open(path);
     EXPECT_TRUE(db->compactedOnOpen());
-    EXPECT_EQ(readFile(path), std::string(kHeader) + "\n" + putLine("a", 6) + "\n");
+    EXPECT_EQ(readFile(path), std::string(kHeader) + "\n" + putLine("a", 6) + "\n" + kEmptyCommit);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 // Commits: what they append, when they compact, and that a failed one leaves no trace.
+#include "core/json_depth.h"
 #include "storage/database.h"
 #include "storage/storage_error.h"
 #include "support/temp_dir.h"
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fstream>
 #include <unistd.h>
 
 namespace korvanta::storage {
@@ -14,9 +16,13 @@ namespace {
 using test::readFile;
 using test::TempDir;
 
-std::size_t lineCountOf(const std::filesystem::path& path) {
+// Record lines only: headers and commit markers have no key.
+std::size_t recordLinesOf(const std::filesystem::path& path) {
+    std::size_t lines = 0;
     const std::string text = readFile(path);
-    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    for (std::size_t at = text.find("{\"key\":"); at != std::string::npos; at = text.find("\n{\"key\":", at + 1))
+        ++lines;
+    return lines;
 }
 
 // A database holding `records` distinct records, one line each.
@@ -45,7 +51,7 @@ TEST(DatabaseTransaction, CompactsOnlyWhenDeadLinesPassBothThresholds) {
         auto db = seeded(path, 20);
         for (int i = 0; i < c.overwrites; ++i)
             db->put("entities", "k" + std::to_string(100 + i), Json{{"v", -i}});
-        EXPECT_EQ(lineCountOf(path), c.compacts ? 21u : 21u + c.overwrites) << c.rule;
+        EXPECT_EQ(recordLinesOf(path), c.compacts ? 20u : 20u + c.overwrites) << c.rule;
         EXPECT_EQ(db->obsoleteLineCount(), c.compacts ? 0u : static_cast<std::size_t>(c.overwrites)) << c.rule;
         EXPECT_EQ(db->get("entities", "k100")->at("v"), 0) << c.rule;
     }
@@ -58,7 +64,7 @@ TEST(DatabaseTransaction, ARecordPutTwiceThenDeletedLeavesThreeLinesUntilCompact
     db->put("entities", "gone", Json{{"v", 1}});
     db->put("entities", "gone", Json{{"v", 2}});
     db->remove("entities", "gone");
-    EXPECT_EQ(lineCountOf(path), 4u);
+    EXPECT_EQ(recordLinesOf(path), 3u);
     EXPECT_NE(readFile(path).find("gone"), std::string::npos);
     db->compact();
     EXPECT_EQ(readFile(path).find("gone"), std::string::npos);
@@ -75,6 +81,7 @@ TEST(DatabaseTransaction, ClearDeletesEveryRecordOfOneStore) {
     });
     EXPECT_EQ(db->count("entities"), 0u);
     EXPECT_EQ(db->count("auth"), 1u);
+    db.reset();
     EXPECT_EQ(Database::open(dir.file("korvanta.db"))->count("entities"), 0u);
 }
 
@@ -147,7 +154,72 @@ TEST(DatabaseTransaction, AFailedWriteOrSyncLeavesFileAndMemoryAsTheyWere) {
 
         io->failWrites = io->failSync = false;
         db->put("entities", "fresh", Json{{"v", 2}});
+        db.reset();
         EXPECT_EQ(Database::open(path)->get("entities", "fresh")->at("v"), 2);
+    }
+}
+
+TEST(DatabaseTransaction, BytesLeftBehindTheLastCommitAreTakenBackBeforeTheNextOne) {
+    // What a failed commit leaves when the file cannot even be cut back: half a line, no marker.
+    TempDir dir;
+    const auto path = dir.file("korvanta.db");
+    auto db = seeded(path, 2);
+    {
+        std::ofstream leftover(path, std::ios::binary | std::ios::app);
+        leftover << "{\"key\":\"k100\",\"store\":\"entities\",\"value\":{\"v\":99}}\n{\"key\":\"k1";
+    }
+    db->put("entities", "after", Json{{"v", 1}});
+    db.reset();
+    const auto reopened = Database::open(path);
+    EXPECT_FALSE(reopened->openingReport().replay.damaged());
+    EXPECT_EQ(reopened->get("entities", "k100")->at("v"), 0);
+    EXPECT_EQ(reopened->get("entities", "after")->at("v"), 1);
+}
+
+TEST(DatabaseTransaction, ARecordIsStoredOnlyWhenItsLineCanBeReadBack) {
+    // The line's own object is one level; a map that looks typed is written wrapped, in two.
+    const auto nested = [](std::size_t depth, bool typed) {
+        Json value = 1;
+        for (std::size_t i = 0; i < depth; ++i) {
+            Json outer = typed ? Json::object() : Json::array();
+            if (typed)
+                outer["@t"] = std::move(value);
+            else
+                outer.push_back(std::move(value));
+            value = std::move(outer);
+        }
+        return value;
+    };
+    const struct {
+        const char* rule;
+        Json value;
+        bool stored;
+    } cases[] = {
+        {"255 levels make a line of 256", nested(255, false), true},
+        {"256 levels make a line of 257", nested(256, false), false},
+        {"127 wrapped maps make a line of 255", nested(127, true), true},
+        {"128 wrapped maps make a line of 257", nested(128, true), false},
+        {"20,000 levels", nested(20'000, false), false},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const auto path = dir.file("korvanta.db");
+        auto db = seeded(path, 1);
+        const std::string before = readFile(path);
+        if (c.stored) {
+            db->put("entities", "deep", c.value);
+            db.reset();
+            EXPECT_EQ(*Database::open(path)->get("entities", "deep"), c.value) << c.rule;
+        } else {
+            EXPECT_THROW(db->transaction([&](Transaction& t) {
+                t.put("entities", "k100", Json{{"v", 5}});
+                t.put("entities", "deep", c.value);
+            }),
+                         NestingError)
+                << c.rule;
+            EXPECT_EQ(readFile(path), before) << c.rule;
+            EXPECT_EQ(db->get("entities", "k100")->at("v"), 0) << c.rule;
+        }
     }
 }
 
@@ -176,6 +248,7 @@ TEST(DatabaseTransaction, ACompactionThatFailsKeepsTheCommittedChange) {
     io->syncBudget = -1;
     db->put("entities", "after", Json{{"v", 1}});
     EXPECT_FALSE(db->lastCompactionError().has_value());
+    db.reset();
     const auto reopened = Database::open(path);
     EXPECT_EQ(reopened->get("entities", "k100")->at("v"), 99);
     EXPECT_EQ(reopened->get("entities", "after")->at("v"), 1);

@@ -1,6 +1,7 @@
 // korvanta-tool backup: opening, making and checking a backup away from the shop.
 #include "backup_command.h"
 #include "domain/backup_codec.h"
+#include "domain/backup_document.h"
 #include "domain/record_validation.h"
 #include "support/temp_dir.h"
 
@@ -63,6 +64,23 @@ TEST(BackupCommand, VerifyTellsARefusedBackupFromOneThatDoesNotOpen) {
     const Outcome wrongKey = run({"verify", data("shop.krbackup"), "--key", BackupCodec::newKey()});
     EXPECT_EQ(wrongKey.code, 2);
     EXPECT_EQ(wrongKey.err, std::string(kCannotOpenBackup) + "\n");
+}
+
+TEST(BackupCommand, VerifyRefusesAValueNestedTooDeepWithoutCrashing) {
+    test::TempDir dir;
+    for (const std::size_t depth : {20'000u, 200'000u}) {
+        std::string document = test::readFile(data("shop.json"));
+        const std::string deep = R"("type":"PS5","deep":)" + std::string(depth, '[') + std::string(depth, ']');
+        document.replace(document.find(R"("type":"PS5")"), 12, deep);
+        const auto file = dir.file("deep.json");
+        test::writeFile(file, document);
+        const Outcome verify = run({"verify", file.string()});
+        EXPECT_EQ(verify.code, 2) << depth;
+        EXPECT_EQ(verify.err, std::string(kBadBackupFile) + "\n") << depth;
+
+        const Outcome encrypted = run({"encrypt", file.string(), "--key", kFixtureKey});
+        EXPECT_EQ(encrypted.code, 2) << depth << ": a backup is never made of it";
+    }
 }
 
 TEST(BackupCommand, MisusedCommandsShowTheUsage) {

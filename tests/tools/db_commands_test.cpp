@@ -1,5 +1,6 @@
 // The support tool reads shops' files; only "compact" may change the file it is given.
 #include "db_commands.h"
+#include "storage/database.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +64,10 @@ TEST(DbCommands, CheckReportsCountsAndDamageWithoutWriting) {
          kHealthy,
          {"store \"entities\": 3 records", "store \"sync\": 1 records", "store \"auth\": 0 records",
           "lines: 7, obsolete: 2", "damaged lines: none", "opening would compact: no"}},
-        {"truncated.db", kDamaged, {"store \"entities\": 1 records", "damaged lines: 3", "opening would compact: yes"}},
+        {"truncated.db",
+         kDamaged,
+         {"store \"entities\": 1 records", "damaged lines: 3", "opening would compact: yes",
+          "opening would first keep the file as it is beside it, as korvanta.db.damaged-<time>"}},
     };
     for (const auto& c : cases) {
         TempDir dir;
@@ -107,9 +111,58 @@ TEST(DbCommands, CompactRewritesOnlyTheLiveRecords) {
     const Outcome compact = run([&](auto& out, auto& err) { return compactDatabase(path, out, err); });
     EXPECT_EQ(compact.code, kHealthy) << compact.err;
     const std::string text = readFile(path);
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 5);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 6) << "the header, four records, the commit's marker";
     EXPECT_EQ(text.find("\"session\""), std::string::npos);
     EXPECT_NE(text.find(R"("meta":{"@":{"@tag":"vip"}})"), std::string::npos);
+}
+
+TEST(DbCommands, CompactIsRefusedWhileAnotherWriterHasTheShop) {
+    TempDir dir;
+    const auto path = copyFixture(dir, "handwritten.db");
+    auto program = storage::Database::open(path);
+    const std::string before = readFile(path);
+    const Outcome refused = run([&](auto& out, auto& err) { return compactDatabase(path, out, err); });
+    EXPECT_EQ(refused.code, kUnreadable);
+    EXPECT_EQ(refused.err, std::string(storage::kShopInUse) + "\n");
+    EXPECT_EQ(readFile(path), before);
+    // Reading needs no lock.
+    EXPECT_EQ(run([&](auto& out, auto& err) { return checkDatabase(path, out, err); }).code, kHealthy);
+    EXPECT_EQ(run([&](auto& out, auto& err) { return dumpDatabase(path, std::nullopt, out, err); }).code, kHealthy);
+
+    program.reset();
+    EXPECT_EQ(run([&](auto& out, auto& err) { return compactDatabase(path, out, err); }).code, kHealthy);
+}
+
+TEST(DbCommands, CheckReportsACommitCutShortAndNamesTheCopyTheRepairKept) {
+    TempDir dir;
+    const auto path = dir.file("korvanta.db");
+    storage::Database::open(path)->put("entities", "a", Json{{"v", 1}});
+    const std::string cut = readFile(path) + R"({"key":"b","store":"entities","value":{"v":2}})"
+                                             "\n";
+    test::writeFile(path, cut);
+
+    const Outcome torn = run([&](auto& out, auto& err) { return checkDatabase(path, out, err); });
+    EXPECT_EQ(torn.code, kDamaged);
+    EXPECT_NE(torn.out.find("a commit cut short: 1 lines from line 5 on have no marker after them"), std::string::npos)
+        << torn.out;
+    EXPECT_EQ(readFile(path), cut);
+
+    const std::filesystem::path copy = storage::Database::open(path)->openingReport().damagedCopy;
+    const Outcome repaired = run([&](auto& out, auto& err) { return checkDatabase(path, out, err); });
+    EXPECT_EQ(repaired.code, kHealthy);
+    EXPECT_NE(repaired.out.find("copy of a damaged file kept beside it: " + copy.string() + "\n"), std::string::npos)
+        << repaired.out;
+}
+
+TEST(DbCommands, ALineNestedTooDeepIsReportedAsDamaged) {
+    TempDir dir;
+    const auto path = dir.file("korvanta.db");
+    const std::string deep = std::string(200'000, '[') + std::string(200'000, ']');
+    test::writeFile(path, "{\"version\":1,\"korvantaLog\":1}\n{\"key\":\"x\",\"store\":\"entities\",\"value\":" + deep +
+                              "}\n");
+    const Outcome check = run([&](auto& out, auto& err) { return checkDatabase(path, out, err); });
+    EXPECT_EQ(check.code, kDamaged);
+    EXPECT_NE(check.out.find("damaged lines: 2\n"), std::string::npos) << check.out;
 }
 
 } // namespace

@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -109,15 +111,38 @@ TEST(DemoCommand, OneSeedAlwaysBuildsTheSameShop) {
     EXPECT_NE(content(first.path()), content(other.path()));
 }
 
-TEST(DemoCommand, LeavesAnExistingShopAlone) {
+// Every file of the directory with its bytes.
+std::map<std::string, std::string> filesOf(const std::filesystem::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        files[entry.path().filename().string()] = test::readFile(entry.path());
+    return files;
+}
+
+TEST(DemoCommand, LeavesADirectoryThatIsNotEmptyByteForByteAsItWas) {
     test::LocalZone zone("EET-2");
-    TempDir dir;
-    ASSERT_EQ(build(dir.path(), 1), kHealthy);
-    const std::string before = test::readFile(dir.file("korvanta.db"));
-    std::string err;
-    EXPECT_EQ(build(dir.path(), 2, &err), kUnreadable);
-    EXPECT_NE(err.find("already holds a shop"), std::string::npos) << err;
-    EXPECT_EQ(test::readFile(dir.file("korvanta.db")), before);
+    const struct {
+        const char* holding;
+        std::function<void(const TempDir&)> fill;
+    } cases[] = {
+        {"a shop", [](const TempDir& dir) { ASSERT_EQ(build(dir.path(), 1), kHealthy); }},
+        // Opening would repair this one, keeping a copy and rewriting the file.
+        {"a shop with a commit cut short",
+         [](const TempDir& dir) {
+             storage::Database::open(dir.file("korvanta.db"))->put("entities", "a", Json{{"v", 1}});
+             std::ofstream(dir.file("korvanta.db"), std::ios::app) << R"({"key":"b","store":"entities")";
+         }},
+        {"something else", [](const TempDir& dir) { test::writeFile(dir.file("notes.txt"), "not a shop"); }},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        c.fill(dir);
+        const auto before = filesOf(dir.path());
+        std::string err;
+        EXPECT_EQ(build(dir.path(), 2, &err), kUnreadable) << c.holding;
+        EXPECT_EQ(err, std::string(kDirectoryNotEmpty) + "\n") << c.holding;
+        EXPECT_EQ(filesOf(dir.path()), before) << c.holding;
+    }
 }
 
 TEST(DemoCommand, RefusesBadArguments) {

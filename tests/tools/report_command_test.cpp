@@ -33,6 +33,7 @@ TEST(ReportCommand, WritesTheDaysExportAndLeavesTheDatabaseAsItWas) {
     ASSERT_NE(expected.find("'=منى"), std::string::npos);
     const std::string databaseBefore = readFile(shop.databasePath());
 
+    // The fixture holds the shop open, as the running program does: the report needs no lock.
     const auto out = shop.dir.file("out.csv");
     const Outcome run =
         runReport({"--data-dir", shop.dir.path().string(), "--day", "2026-03-05", "--out", out.string()});

@@ -2,6 +2,7 @@
 
 #include "core/format_error.h"
 #include "core/json.h"
+#include "core/json_reader.h"
 #include "core/state_error.h"
 #include "core/utf8.h"
 #include "services/drive/browser_launcher.h"
@@ -227,7 +228,7 @@ void DriveBackup::listPage(const std::string& email, QString pageToken, std::sha
                 return;
             if (error)
                 return done({}, error);
-            const Json page = Json::parse(answer.text().toStdString(), nullptr, /*allow_exceptions=*/false);
+            const Json page = parseJsonText(answer.text().toStdString());
             if (!page.is_object() || (page.contains("files") && !page["files"].is_array()))
                 return done({}, refusal(kDriveAnswerInvalid));
             if (page.contains("files"))

@@ -1,6 +1,7 @@
 #include "services/drive/drive_desktop_auth.h"
 
 #include "core/json.h"
+#include "core/json_reader.h"
 #include "core/state_error.h"
 #include "services/drive/browser_launcher.h"
 #include "services/drive/drive_messages.h"
@@ -145,7 +146,7 @@ void DriveDesktopAuth::readAccount(EmailDone done) {
                         return;
                     if (error || answer.status != 200)
                         return done({}, refusal(kAccountUnreadable));
-                    const Json account = Json::parse(answer.text().toStdString(), nullptr, /*allow_exceptions=*/false);
+                    const Json account = parseJsonText(answer.text().toStdString());
                     const auto email = account.is_object() ? account.find("email") : account.end();
                     if (email == account.end() || !email->is_string() || email->get<std::string>().empty())
                         return done({}, refusal(kAccountInvalid));
@@ -162,7 +163,7 @@ void DriveDesktopAuth::readAccount(EmailDone done) {
 }
 
 void DriveDesktopAuth::_saveTokens(const std::string& answer, StepDone done) {
-    const Json tokens = Json::parse(answer, nullptr, /*allow_exceptions=*/false);
+    const Json tokens = parseJsonText(answer);
     const auto access = tokens.is_object() ? tokens.find("access_token") : tokens.end();
     if (access == tokens.end() || !access->is_string() || access->get<std::string>().empty())
         return done(refusal(kTokenAnswerInvalid));

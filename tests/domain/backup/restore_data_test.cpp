@@ -65,9 +65,20 @@ TEST(BackupSnapshot, AStoreWithoutAGenerationGivesZero) {
     EXPECT_EQ(generation, 0);
 }
 
+// The shop fixture with one more member in a device record.
+std::string withDeviceMember(const std::string& member) {
+    std::string text = fixture("shop.json");
+    return text.replace(text.find(R"("type":"PS5")"), 12, R"("type":"PS5",)" + member);
+}
+
 TEST(RestoreData, RefusesWhatARestoreMustNotBringInAndChangesNothing) {
     std::string renamed = fixture("shop.json");
     renamed.replace(renamed.find(R"("id":"dev-1")"), 12, R"("id":"dev-9")");
+    // Maps that look typed are stored wrapped, each in two levels: 128 of them make a line too deep.
+    std::string wrapped;
+    for (int i = 0; i < 128; ++i)
+        wrapped += R"({"@t":)";
+    wrapped += "1" + std::string(128, '}');
     const struct {
         const char* rule;
         std::string text;
@@ -82,6 +93,11 @@ TEST(RestoreData, RefusesWhatARestoreMustNotBringInAndChangesNothing) {
         {"items that are a list", R"({"format":"korvanta","version":1,"items":[]})", std::string(kBadBackupFile)},
         {"not JSON", "{\"format\":", std::string(kBadBackupFile)},
         {"a record that is not a map", R"({"format":"korvanta","version":1,"items":{"a":5}})",
+         std::string(kDamagedBackupRecord)},
+        {"a value nested 20,000 deep",
+         withDeviceMember(R"("deep":)" + std::string(20'000, '[') + std::string(20'000, ']')),
+         std::string(kBadBackupFile)},
+        {"a value too deep to be stored once wrapped", withDeviceMember(R"("deep":)" + wrapped),
          std::string(kDamagedBackupRecord)},
     };
     for (const auto& c : cases) {
