@@ -14,8 +14,19 @@ namespace korvanta {
 namespace {
 
 constexpr std::int64_t kMaxPlayers = 16;
+constexpr std::string_view kBadPlayersOrMinutes = "عدد اللاعبين أو المدة غير صحيح";
 
-TimePoint plusMinutes(TimePoint time, std::int64_t minutes) {
+// The instant `minutes` after `time`, or none when a stamp cannot hold it: a record's times are
+// written with four-digit years, so an end past 9999 could never be read back, and minutes that
+// large would overflow the arithmetic and wrap the end before the start.
+std::optional<TimePoint> plusMinutes(TimePoint time, std::int64_t minutes) {
+    static const std::int64_t first = date("0001-01-01T00:00:00Z").time_since_epoch().count();
+    static const std::int64_t last = date("9999-12-31T23:59:59.999999Z").time_since_epoch().count();
+    constexpr std::int64_t perMinute = 60'000'000;
+    const std::int64_t from = time.time_since_epoch().count();
+    // Both quotients round toward zero, which keeps the bounds inside [first, last].
+    if (from < first || from > last || minutes > (last - from) / perMinute || minutes < (first - from) / perMinute)
+        return std::nullopt;
     return time + std::chrono::minutes(minutes);
 }
 
@@ -52,8 +63,9 @@ const Json& noRecord() {
 
 Json ShopStore::_makeLeg(std::string_view deviceId, const std::string& sessionId, std::int64_t players,
                          std::optional<std::int64_t> minutes, bool forGroup, TimePoint now) const {
-    if (players < 1 || players > kMaxPlayers || (minutes && *minutes < 1))
-        throw StateError("عدد اللاعبين أو المدة غير صحيح");
+    const std::optional<TimePoint> end = minutes ? plusMinutes(now, *minutes) : std::nullopt;
+    if (players < 1 || players > kMaxPlayers || (minutes && (*minutes < 1 || !end)))
+        throw StateError(std::string(kBadPlayersOrMinutes));
     const RecordPtr found = find(deviceId);
     const Json& device = found ? *found : noRecord();
     const std::string id = newId(now);
@@ -64,7 +76,7 @@ Json ShopStore::_makeLeg(std::string_view deviceId, const std::string& sessionId
                 {"group", sessionId},
                 {"players", players},
                 {"start", stamp(now)},
-                {"end", minutes ? Json(stamp(plusMinutes(now, *minutes))) : Json(nullptr)},
+                {"end", end ? Json(stamp(*end)) : Json(nullptr)},
                 {"rate", hourlyRate(device, players, forGroup, text(*settings(), "billing", "device"))},
                 {"rounding", integerOr(*settings(), "rounding", 1)},
                 {"startedBy", text(*currentUser(), "name")},
@@ -93,8 +105,9 @@ Completion ShopStore::startSession(SessionStart start) {
         }
 
         const std::string sessionId = start.groupId ? *start.groupId : newId(now);
-        const std::optional<TimePoint> end =
-            start.minutes ? std::optional<TimePoint>(plusMinutes(now, *start.minutes)) : std::nullopt;
+        const std::optional<TimePoint> end = start.minutes ? plusMinutes(now, *start.minutes) : std::nullopt;
+        if (start.minutes && !end)
+            throw StateError(std::string(kBadPlayersOrMinutes));
         for (const auto& [deviceId, players] : devices) {
             checkAvailability(deviceId, now, end, start.bookingId.value_or(""));
             Json leg =
@@ -163,11 +176,13 @@ Completion ShopStore::changeTime(std::string legId, std::int64_t minutes, bool e
         if (extend && minutes < 1)
             throw StateError("أدخل مدة تمديد صحيحة");
         const TimePoint start = date(text(*leg, "start"));
-        const TimePoint end = plusMinutes(extend ? date(text(*leg, "end")) : start, minutes);
-        if (end <= start)
+        const std::optional<TimePoint> end = plusMinutes(extend ? date(text(*leg, "end")) : start, minutes);
+        if (!end)
+            throw StateError(extend ? "أدخل مدة تمديد صحيحة" : "وقت النهاية غير صحيح");
+        if (*end <= start)
             throw StateError("وقت النهاية غير صحيح");
-        checkAvailability(text(*leg, "device"), now, end, {}, legId);
-        (*records.edit(legId))["end"] = stamp(end);
+        checkAvailability(text(*leg, "device"), now, *end, {}, legId);
+        (*records.edit(legId))["end"] = stamp(*end);
     };
     return _mutate(extend ? "extend" : "edit", std::move(action), std::move(mutator));
 }
