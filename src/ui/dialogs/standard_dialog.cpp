@@ -127,6 +127,15 @@ void StandardDialog::setBody(QWidget* body) {
     }
 }
 
+void StandardDialog::bodyChanged() {
+    if (!m_body)
+        return;
+    m_body->adjustSize();
+    m_scroll->setMinimumHeight(qMin(m_body->sizeHint().height(), 420));
+    if (isVisible())
+        place();
+}
+
 QString StandardDialog::errorText() const {
     return m_error->isHidden() ? QString() : m_error->text();
 }

@@ -46,6 +46,8 @@ protected:
     // For dialogs that build their body after the frame (a subclass's inputs, which its submit
     // action reads): a null body in the constructor, then this.
     void setBody(QWidget* body);
+    // Fits the dialog again to a body whose content grew or shrank while it was open.
+    void bodyChanged();
 
 private:
     void setBusy(bool busy);
