@@ -147,6 +147,7 @@ ReceiptPreviewDialog::ReceiptPreviewDialog(ShopAppState& state, std::string sess
     if (const QString endedBy = field(session, "endedBy"); !endedBy.isEmpty())
         paper.centred(QStringLiteral("الموظف: ") + endedBy, 11, QFont::Normal, Tone::InkMuted, "receiptStaff");
 
+    setBodyHeightLimit(640); // much to show: as tall as the window allows
     setBody(m_paper);
 }
 

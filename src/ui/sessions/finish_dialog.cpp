@@ -96,6 +96,7 @@ FinishDialog::FinishDialog(ShopAppState& state, const std::string& sessionId, st
     note->setWordWrap(true);
     column->addWidget(note);
     tick();
+    setBodyHeightLimit(640); // much to show: as tall as the window allows
     setBody(body);
 
     connect(&state, &ShopAppState::ticked, this, &FinishDialog::tick);

@@ -66,6 +66,7 @@ SessionDialog::SessionDialog(ShopAppState& state, std::string sessionId)
     column->addWidget(buildTotal(body));
     column->addWidget(buildButtons(body));
     refill();
+    setBodyHeightLimit(640); // much to show: as tall as the window allows
     setBody(body);
 
     m_listener = m_store.addListener([this] { refill(); });
