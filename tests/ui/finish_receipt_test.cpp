@@ -32,18 +32,6 @@ using test::pushButton;
 
 namespace {
 
-// The lounge with tea on the menu.
-void seedLoungeWithTea(storage::Transaction& t) {
-    test::seedLounge(t);
-    t.put("entities", "tea",
-          Json{{"id", "tea"},
-               {"kind", "product"},
-               {"name", "شاي"},
-               {"category", "مشروبات"},
-               {"price", 1000},
-               {"available", true}});
-}
-
 // The preview's rows as "label | value", without the marks that keep numbers in their place.
 QStringList previewRows(ReceiptPreviewDialog* preview) {
     QStringList rows;
@@ -83,7 +71,7 @@ class FinishReceiptTest : public QObject {
 private slots:
     void finishingOneDeviceFreesItsCardAndTheLastOneClosesTheBillAndOpensTheReceipt() {
         const test::LocalZone zone("<+03>-3"); // the shop's wall clock is three hours ahead of UTC
-        Lounge lounge("owner", seedLoungeWithTea);
+        Lounge lounge("owner", test::seedLoungeWithTea);
         const std::string session =
             lounge.start({.devices = {{"d1", 2}, {"d2", 1}}, .isGroup = true, .minutes = 60, .name = "فريق أحمد"});
         QVERIFY(lounge.store().addOrder(session, "tea", 2, "").succeeded());

@@ -8,6 +8,7 @@
 #include "ui/dialogs/session_end_dialog.h"
 #include "ui/sessions/change_players_dialog.h"
 #include "ui/sessions/extend_dialog.h"
+#include "ui/sessions/order_list.h"
 #include "ui/sessions/split_dialog.h"
 #include "ui/sessions/start_session_dialog.h"
 #include "ui/sessions/transfer_dialog.h"
@@ -297,6 +298,52 @@ private slots:
         QCOMPARE(dialog->legCards().front(), first);
         QCOMPARE(dialog->legCards().back()->deviceName()->text(), QStringLiteral("PS5 3"));
         QVERIFY(dialog->legCards().back()->isVisible());
+    }
+
+    void anOrderIsCancelledWithItsReasonAndLeavesTheTotal() {
+        Lounge lounge("owner", test::seedLoungeWithTea);
+        const std::string session = lounge.start({.devices = {{"d1", 1}}, .minutes = 60});
+        QVERIFY(lounge.store().addOrder(session, "tea", 2, "").succeeded());
+        QVERIFY(lounge.store().addOrder(session, "tea", 1, "").succeeded());
+        const std::string order = text(*lounge.store().ordersFor(session).front(), "id");
+        SessionDialog* dialog = lounge.openFromCard("d1");
+        OrderList* orders = dialog->orderList();
+        QVERIFY(orders->isVisibleTo(dialog));
+        QWidget* row = orders->row(order);
+        QCOMPARE(row->findChild<QLabel*>("orderTitle")->text(), QStringLiteral("2 × شاي"));
+        QCOMPARE(row->findChild<QLabel*>("orderSubtitle")->text(),
+                 isolated(QStringLiteral("10 ج.م")) + QStringLiteral(" للوحدة • سارة"));
+        QCOMPARE(row->findChild<QLabel*>("orderValue")->text(), QStringLiteral("20 ج.م"));
+        QCOMPARE(orders->totalLabel()->text(), QStringLiteral("إجمالي الطلبات: ") + isolated(QStringLiteral("30 ج.م")));
+        QCOMPARE(dialog->totalLabel()->text(), QStringLiteral("30 ج.م"));
+
+        row->findChild<QToolButton*>("cancelOrderButton")->click();
+        QPointer<StandardDialog> cancel = lounge.app().findChild<StandardDialog*>("cancelOrderDialog");
+        QVERIFY(cancel);
+        auto* reason = cancel->findChild<TextField*>("cancelReasonInput");
+        QTRY_VERIFY(reason->lineEdit()->hasFocus());
+        test::typeText(reason->lineEdit(), QStringLiteral("خطأ"));
+        QTest::keyClick(reason->lineEdit(), Qt::Key_Return);
+        QTRY_COMPARE(cancel->errorText(), QStringLiteral("الطلب غير صالح أو سبب الإلغاء غير واضح"));
+        test::typeText(reason->lineEdit(), QStringLiteral(" في الطلب"));
+        QTest::keyClick(reason->lineEdit(), Qt::Key_Return);
+        QTRY_VERIFY(!cancel);
+
+        row = orders->row(order);
+        QVERIFY(row->findChild<QLabel*>("orderTitle")->font().strikeOut());
+        QCOMPARE(row->findChild<QLabel*>("orderSubtitle")->text(), QStringLiteral("ملغي: خطأ في الطلب"));
+        QCOMPARE(row->findChild<QLabel*>("orderValue")->text(), QStringLiteral("0 ج.م"));
+        QVERIFY(!row->findChild<QToolButton*>("cancelOrderButton"));
+        QCOMPARE(orders->totalLabel()->text(), QStringLiteral("إجمالي الطلبات: ") + isolated(QStringLiteral("10 ج.م")));
+        QCOMPARE(dialog->totalLabel()->text(), QStringLiteral("10 ج.م"));
+
+        // A cashier without the right to cancel sees the orders but no cancel button.
+        lounge.shell.shop.logIn("cashier");
+        lounge.app().redraw();
+        dialog->reject();
+        SessionDialog* asCashier = lounge.openFromCard("d1");
+        QVERIFY(asCashier->orderList()->isVisibleTo(asCashier));
+        QVERIFY(asCashier->orderList()->findChildren<QToolButton*>("cancelOrderButton").isEmpty());
     }
 
     void theBillIsSplitEquallyOrCheckedAgainstAmountsTypedByHand() {

@@ -44,6 +44,18 @@ inline void seedLounge(storage::Transaction& t) {
     t.put("entities", "d4", loungeDevice("d4", "Xbox 1", 4000, {{"maintenance", true}}));
 }
 
+// The lounge with tea on the menu.
+inline void seedLoungeWithTea(storage::Transaction& t) {
+    seedLounge(t);
+    t.put("entities", "tea",
+          Json{{"id", "tea"},
+               {"kind", "product"},
+               {"name", "شاي"},
+               {"category", "مشروبات"},
+               {"price", 1000},
+               {"available", true}});
+}
+
 // The real window on the lounge, logged in, with the helpers the session tests share: starting
 // play through the store, moving the clock with the window's tick, finding the dialogs on screen.
 class Lounge {

@@ -90,6 +90,8 @@ QWidget* OrderList::makeRow(const Json& order, bool mayCancel) {
                               QFont::Bold, cancelled ? Tone::Muted : Tone::Normal, row);
     title->setObjectName(QStringLiteral("orderTitle"));
     if (cancelled) {
+        // After the style sheet has given the label its font, which would drop the line otherwise.
+        title->ensurePolished();
         QFont struck = title->font();
         struck.setStrikeOut(true);
         title->setFont(struck);
