@@ -1,8 +1,8 @@
 #include "backup_benchmarks.h"
 
 #include "core/clock.h"
-#include "domain/backup_codec.h"
-#include "domain/snapshot.h"
+#include "domain/backup/backup_codec.h"
+#include "domain/accounts/snapshot.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,8 +3,8 @@
 #include "core/clock.h"
 #include "core/record.h"
 #include "core/state_error.h"
-#include "domain/backup_codec.h"
-#include "domain/backup_document.h"
+#include "domain/backup/backup_codec.h"
+#include "domain/backup/backup_document.h"
 #include "domain/shop_store.h"
 #include "tool_options.h"
 

@@ -4,7 +4,7 @@
 
 #include "core/record.h"
 #include "core/stamp.h"
-#include "domain/billing.h"
+#include "domain/billing/billing.h"
 
 #include <algorithm>
 

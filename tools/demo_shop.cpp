@@ -4,8 +4,8 @@
 #include "core/ids.h"
 
 #include "core/record.h"
-#include "domain/permissions.h"
-#include "domain/settings_input.h"
+#include "domain/front_desk/permissions.h"
+#include "domain/reports/settings_input.h"
 
 namespace korvanta::tool {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "core/record.h"
 #include "core/stamp.h"
-#include "domain/availability.h"
+#include "domain/billing/availability.h"
 
 #include <algorithm>
 #include <utility>

@@ -5,7 +5,7 @@
 #include "core/local_day.h"
 #include "domain/change_queue.h"
 #include "domain/completion.h"
-#include "domain/password_hasher.h"
+#include "domain/accounts/password_hasher.h"
 #include "domain/record_indexes.h"
 #include "domain/record_map.h"
 #include "domain/working_copy.h"

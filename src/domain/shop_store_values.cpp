@@ -1,6 +1,6 @@
 #include "core/money.h"
 #include "core/record.h"
-#include "domain/settings_defaults.h"
+#include "domain/reports/settings_defaults.h"
 #include "domain/shop_store.h"
 
 #include <cmath>

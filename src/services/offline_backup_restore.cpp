@@ -1,9 +1,9 @@
 // Replacing the shop's data with a backup.
 #include "core/record.h"
 #include "core/state_error.h"
-#include "domain/backup_codec.h"
-#include "domain/backup_document.h"
-#include "domain/snapshot.h"
+#include "domain/backup/backup_codec.h"
+#include "domain/backup/backup_document.h"
+#include "domain/accounts/snapshot.h"
 #include "services/offline_backup.h"
 
 namespace korvanta {

@@ -2,7 +2,7 @@
 #include "core/record.h"
 #include "core/stamp.h"
 #include "core/state_error.h"
-#include "domain/backup_codec.h"
+#include "domain/backup/backup_codec.h"
 #include "services/cloud_backup.h"
 #include "services/offline_backup.h"
 #include "services/timer_source.h"

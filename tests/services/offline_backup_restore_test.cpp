@@ -2,9 +2,9 @@
 // to the backups afterwards.
 #include "backup_service_fixture.h"
 #include "core/record.h"
-#include "domain/backup_codec.h"
-#include "domain/backup_document.h"
-#include "domain/record_validation.h"
+#include "domain/backup/backup_codec.h"
+#include "domain/backup/backup_document.h"
+#include "domain/accounts/record_validation.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 // When the backup service writes backups, and what it keeps about them.
 #include "backup_service_fixture.h"
 #include "core/record.h"
-#include "domain/backup_codec.h"
+#include "domain/backup/backup_codec.h"
 
 #include <QTest>
 

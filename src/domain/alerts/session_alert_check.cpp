@@ -2,7 +2,7 @@
 
 #include "core/record.h"
 #include "domain/alerts/alert_schedule.h"
-#include "domain/device_state.h"
+#include "domain/billing/device_state.h"
 #include "domain/shop_store.h"
 
 #include <algorithm>

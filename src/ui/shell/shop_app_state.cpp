@@ -1,7 +1,7 @@
 #include "ui/shell/shop_app_state.h"
 
 #include "core/record.h"
-#include "domain/device_state.h"
+#include "domain/billing/device_state.h"
 #include "ui/pages/page.h"
 #include "ui/pages/search/search_results_page.h"
 #include "ui/shell/page_registry.h"

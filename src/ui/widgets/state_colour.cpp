@@ -1,6 +1,6 @@
 #include "ui/widgets/state_colour.h"
 
-#include "domain/device_state.h"
+#include "domain/billing/device_state.h"
 #include "ui/theme/theme.h"
 
 namespace korvanta::ui {

@@ -1,7 +1,7 @@
 // Several shops on one machine: parking the live data and switching between accounts at login.
 #include "accounts_fixture.h"
-#include "domain/record_validation.h"
-#include "domain/snapshot.h"
+#include "domain/accounts/record_validation.h"
+#include "domain/accounts/snapshot.h"
 
 namespace korvanta {
 namespace {

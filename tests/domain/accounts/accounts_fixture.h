@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/record.h"
-#include "domain/password.h"
-#include "domain/password_hasher.h"
+#include "domain/accounts/password.h"
+#include "domain/accounts/password_hasher.h"
 #include "support/store_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The password hash and the normalisation of what is typed at login.
-#include "domain/password.h"
-#include "domain/permissions.h"
+#include "domain/accounts/password.h"
+#include "domain/front_desk/permissions.h"
 #include "domain/shop_store.h"
 
 #include <gtest/gtest.h>

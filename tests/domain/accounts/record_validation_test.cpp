@@ -1,6 +1,6 @@
 // The check that outside data must pass before it replaces the live records.
 #include "core/format_error.h"
-#include "domain/record_validation.h"
+#include "domain/accounts/record_validation.h"
 #include "domain/shop_store.h"
 
 #include <gtest/gtest.h>

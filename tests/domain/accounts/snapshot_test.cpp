@@ -1,5 +1,5 @@
 // The snapshot document that backups and parked accounts hold.
-#include "domain/snapshot.h"
+#include "domain/accounts/snapshot.h"
 #include "support/store_fixture.h"
 
 #include <gtest/gtest.h>

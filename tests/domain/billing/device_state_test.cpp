@@ -1,5 +1,5 @@
 // The live state of a device, its colour role and the list of pending bookings.
-#include "domain/device_state.h"
+#include "domain/billing/device_state.h"
 #include "shop_fixture.h"
 
 namespace korvanta {

@@ -1,5 +1,5 @@
 // Starting play: individual and group sessions, adding a device to a group, converting a booking.
-#include "domain/device_state.h"
+#include "domain/billing/device_state.h"
 #include "shop_fixture.h"
 
 namespace korvanta {

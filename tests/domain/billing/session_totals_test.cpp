@@ -1,5 +1,5 @@
 // The bill of a session: its orders and every leg, running or closed.
-#include "domain/billing.h"
+#include "domain/billing/billing.h"
 #include "shop_fixture.h"
 
 namespace korvanta {

@@ -1,6 +1,6 @@
 // Each front-desk operation is guarded by its own permission key: a staff member who holds every key
 // but that one is refused, and holding that one alone is enough (a rate change also needs "devices").
-#include "domain/permissions.h"
+#include "domain/front_desk/permissions.h"
 #include "front_desk_fixture.h"
 
 namespace korvanta {

@@ -1,5 +1,5 @@
 // The food and drinks menu: saving a product whole, its name and price rules, and archiving.
-#include "domain/price_input.h"
+#include "domain/front_desk/price_input.h"
 #include "front_desk_fixture.h"
 
 namespace korvanta {

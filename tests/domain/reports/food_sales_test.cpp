@@ -1,5 +1,5 @@
 // What the menu sold on a day: orders belong to the day their bill was closed.
-#include "domain/reports.h"
+#include "domain/reports/reports.h"
 #include "report_records.h"
 
 namespace korvanta {

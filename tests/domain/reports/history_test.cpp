@@ -1,7 +1,7 @@
 // Corrections and archiving of finished sessions: the chain of former versions, the refusals, and
 // archived sessions leaving every figure.
-#include "domain/billing.h"
-#include "domain/reports.h"
+#include "domain/billing/billing.h"
+#include "domain/reports/reports.h"
 #include "report_records.h"
 
 namespace korvanta {

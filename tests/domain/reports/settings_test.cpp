@@ -1,6 +1,6 @@
 // The shop settings: the merge into the one settings record, and the identity dialog's inputs.
 #include "core/state_error.h"
-#include "domain/settings_input.h"
+#include "domain/reports/settings_input.h"
 #include "report_records.h"
 
 namespace korvanta {

@@ -1,7 +1,7 @@
 // The backup service with Drive: linking, the cloud step of a pass, and unlinking.
 #include "../backup_service_fixture.h"
 #include "core/record.h"
-#include "domain/backup_codec.h"
+#include "domain/backup/backup_codec.h"
 #include "drive_fixture.h"
 
 #include <QTest>

@@ -1,8 +1,8 @@
 #include "ui/pages/dashboard/dashboard_page.h"
 
 #include "core/record.h"
-#include "domain/device_state.h"
-#include "domain/floor_figures.h"
+#include "domain/billing/device_state.h"
+#include "domain/reports/floor_figures.h"
 #include "domain/shop_store.h"
 #include "ui/pages/bookings/booking_row.h"
 #include "ui/pages/dashboard/device_board.h"

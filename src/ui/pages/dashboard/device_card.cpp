@@ -2,8 +2,8 @@
 
 #include "core/record.h"
 #include "core/stamp.h"
-#include "domain/billing.h"
-#include "domain/device_state.h"
+#include "domain/billing/billing.h"
+#include "domain/billing/device_state.h"
 #include "domain/shop_store.h"
 #include "ui/shell/shop_app_state.h"
 #include "ui/theme/icons.h"

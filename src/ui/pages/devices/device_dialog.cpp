@@ -2,7 +2,7 @@
 
 #include "core/record.h"
 #include "core/state_error.h"
-#include "domain/price_input.h"
+#include "domain/front_desk/price_input.h"
 #include "domain/shop_store.h"
 #include "ui/shell/shop_app_state.h"
 #include "ui/theme/icons.h"

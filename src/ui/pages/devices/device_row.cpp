@@ -1,7 +1,7 @@
 #include "ui/pages/devices/device_row.h"
 
 #include "core/record.h"
-#include "domain/device_state.h"
+#include "domain/billing/device_state.h"
 #include "domain/shop_store.h"
 #include "ui/shell/shop_app_state.h"
 #include "ui/theme/icons.h"
