@@ -3,7 +3,7 @@
 // the records change and backups run.
 #include "core/record.h"
 #include "core/stamp.h"
-#include "services/offline_backup.h"
+#include "services/backup/offline_backup.h"
 #include "support/gui_input.h"
 #include "support/gui_test_main.h"
 #include "support/manual_timers.h"

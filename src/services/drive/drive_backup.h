@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/clock.h"
-#include "services/cloud_backup.h"
+#include "services/backup/cloud_backup.h"
 #include "services/drive/drive_desktop_auth.h"
 #include "services/drive/http_exchange.h"
 

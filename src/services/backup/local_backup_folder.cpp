@@ -1,4 +1,4 @@
-#include "services/local_backup_folder.h"
+#include "services/backup/local_backup_folder.h"
 
 #include "core/format_error.h"
 

@@ -3,8 +3,8 @@
 #include "core/stamp.h"
 #include "core/state_error.h"
 #include "domain/backup/backup_codec.h"
-#include "services/cloud_backup.h"
-#include "services/offline_backup.h"
+#include "services/backup/cloud_backup.h"
+#include "services/backup/offline_backup.h"
 #include "services/timer_source.h"
 
 #include <cstdio>

@@ -4,7 +4,7 @@
 #include "domain/backup/backup_codec.h"
 #include "domain/backup/backup_document.h"
 #include "domain/accounts/snapshot.h"
-#include "services/offline_backup.h"
+#include "services/backup/offline_backup.h"
 
 namespace korvanta {
 

@@ -1,6 +1,6 @@
 // The local backup folder: whole files only, the ten newest kept, nothing else touched.
 #include "core/format_error.h"
-#include "services/local_backup_folder.h"
+#include "services/backup/local_backup_folder.h"
 #include "support/temp_dir.h"
 
 #include <QTest>

@@ -1,10 +1,10 @@
 // The backup service's state, key, export and cloud link.
-#include "services/offline_backup.h"
+#include "services/backup/offline_backup.h"
 
 #include "core/record.h"
 #include "core/state_error.h"
 #include "domain/backup/backup_codec.h"
-#include "services/cloud_backup.h"
+#include "services/backup/cloud_backup.h"
 #include "services/secret_store.h"
 #include "services/timer_source.h"
 #include "storage/database.h"

@@ -5,7 +5,7 @@
 #include "domain/completion.h"
 #include "domain/shop_store.h"
 #include "services/background_jobs.h"
-#include "services/local_backup_folder.h"
+#include "services/backup/local_backup_folder.h"
 
 #include <QObject>
 #include <QString>

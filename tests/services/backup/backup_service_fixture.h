@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/offline_backup.h"
+#include "services/backup/offline_backup.h"
 #include "support/manual_timers.h"
 #include "support/memory_secret_store.h"
 #include "support/store_fixture.h"
