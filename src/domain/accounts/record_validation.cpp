@@ -5,6 +5,7 @@
 #include "core/record.h"
 #include "core/stamp.h"
 #include "core/unicode_text.h"
+#include "domain/record_kinds.h"
 
 #include <cstdint>
 #include <limits>
@@ -78,7 +79,7 @@ private:
         if (!value || !value->is_string())
             return false;
         const RecordPtr target = m_records.find(value->get_ref<const std::string&>());
-        return target && text(*target, "kind") == kind;
+        return target && isKind(*target, kind);
     }
 
     void checkLeg(const Json& leg) {

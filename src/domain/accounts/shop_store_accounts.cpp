@@ -9,6 +9,8 @@
 #include "domain/shop_store.h"
 #include "domain/accounts/snapshot.h"
 #include "storage/database.h"
+#include "domain/record_kinds.h"
+#include "domain/store_names.h"
 
 #include <algorithm>
 #include <chrono>
@@ -21,21 +23,17 @@ constexpr std::string_view kTooManyAttempts = "محاولات كثيرة. انت
 constexpr int kFailuresBeforeLock = 5;
 constexpr std::chrono::seconds kLockDuration{60};
 
-Completion refusal(std::string_view message) {
-    return Completion::failure(std::make_exception_ptr(StateError(std::string(message))));
-}
-
 void refuse(const Completion& done, std::string_view message) {
-    done.fail(std::make_exception_ptr(StateError(std::string(message))));
+    done.fail(refusal(message));
 }
 
 bool isEnabledStaffNamed(const Json& record, const std::string& normalizedName) {
-    return text(record, "kind") == "staff" && !isDeleted(record) && !flag(record, "disabled") &&
-           ShopStore::_normalizeUsername(text(record, "username")) == normalizedName;
+    return isKind(record, kinds::staff) && !isDeleted(record) && !flag(record, "disabled") &&
+           _normalizeUsername(text(record, "username")) == normalizedName;
 }
 
 RecordPtr firstEnabledStaffNamed(const RecordMap& records, const std::string& username) {
-    const std::string normalized = ShopStore::_normalizeUsername(username);
+    const std::string normalized = _normalizeUsername(username);
     RecordPtr found;
     records.forEach([&](const std::string&, const RecordPtr& record) {
         if (!found && isEnabledStaffNamed(*record, normalized))
@@ -53,48 +51,6 @@ bool sameCredentials(const Json& a, const Json& b) {
 }
 
 } // namespace
-
-std::string ShopStore::_normalizeUsername(std::string_view text) {
-    return toLowerCase(trimBlanks(text));
-}
-
-std::string ShopStore::_normalizePin(std::string_view text) {
-    // Arabic-Indic digits are U+0660..U+0669 (D9 A0..D9 A9), the Persian ones U+06F0..U+06F9
-    // (DB B0..DB B9); a continuation byte is never a lead byte, so a byte scan is safe.
-    const std::string trimmed = trimBlanks(text);
-    std::string out;
-    out.reserve(trimmed.size());
-    for (std::size_t i = 0; i < trimmed.size(); ++i) {
-        const auto lead = static_cast<unsigned char>(trimmed[i]);
-        const auto next = i + 1 < trimmed.size() ? static_cast<unsigned char>(trimmed[i + 1]) : 0;
-        if (lead == 0xD9 && next >= 0xA0 && next <= 0xA9) {
-            out += static_cast<char>('0' + (next - 0xA0));
-            ++i;
-        } else if (lead == 0xDB && next >= 0xB0 && next <= 0xB9) {
-            out += static_cast<char>('0' + (next - 0xB0));
-            ++i;
-        } else {
-            out += trimmed[i];
-        }
-    }
-    return out;
-}
-
-std::vector<std::string> ShopStore::_passwordCandidates(std::string_view password) {
-    std::vector<std::string> candidates;
-    for (std::string candidate : {std::string(password), trimBlanks(password), _normalizePin(password)})
-        if (std::find(candidates.begin(), candidates.end(), candidate) == candidates.end())
-            candidates.push_back(std::move(candidate));
-    return candidates;
-}
-
-void ShopStore::validateRecords(const RecordMap& records) {
-    korvanta::validateRecords(records);
-}
-
-std::string ShopStore::synchronizationData() const {
-    return encodeSnapshot(*m_items, m_clock.now());
-}
 
 bool ShopStore::loginLocked() {
     if (lockedUntil && m_clock.now() < *lockedUntil)
@@ -149,7 +105,7 @@ void ShopStore::checkPasswords(const std::vector<RecordPtr>& staff, const std::s
 
 Completion ShopStore::login(const std::string& username, const std::string& password) {
     if (loginLocked())
-        return refusal(kTooManyAttempts);
+        return Completion::refused(kTooManyAttempts);
     Completion done;
     tryLiveLogin(username, password, done, [this, done] {
         countFailedLogin();
@@ -160,7 +116,7 @@ Completion ShopStore::login(const std::string& username, const std::string& pass
 
 Completion ShopStore::loginAnyLocalAccount(const std::string& username, const std::string& password) {
     if (loginLocked())
-        return refusal(kTooManyAttempts);
+        return Completion::refused(kTooManyAttempts);
     // One attempt counts once: a failure is counted only when no account at all matched.
     Completion done;
     tryLiveLogin(username, password, done,
@@ -195,7 +151,7 @@ void ShopStore::tryLiveLogin(const std::string& username, const std::string& pas
 void ShopStore::tryParkedLogin(const std::string& username, const std::string& password, const Completion& done) {
     // The space parked under the live account's own key is an old copy of the live data: logging
     // in from it would bring back revoked passwords and throw away everything done since.
-    const std::string liveKey = m_indexes.positionsOf("staff").empty() ? "" : text(*settings(), "accountKey");
+    const std::string liveKey = m_indexes.positionsOf(kinds::staff).empty() ? "" : text(*settings(), "accountKey");
     std::vector<account_spaces::Space> spaces;
     std::vector<RecordPtr> users;
     for (account_spaces::Space& space : account_spaces::readAll(m_database)) {
@@ -222,7 +178,7 @@ void ShopStore::tryParkedLogin(const std::string& username, const std::string& p
             validateRecords(*space.items);
             auto data = std::make_shared<RecordMap>(*space.items);
             const RecordPtr stored = data->find("settings");
-            Json settings = stored && stored->is_object() ? *stored : Json{{"id", "settings"}, {"kind", "settings"}};
+            Json settings = stored && stored->is_object() ? *stored : Json{{"id", "settings"}, {"kind", kinds::settings}};
             settings["accountKey"] = space.key;
             data->set("settings", std::make_shared<const Json>(std::move(settings)));
             switchLiveData(
@@ -236,7 +192,7 @@ void ShopStore::tryParkedLogin(const std::string& username, const std::string& p
 }
 
 std::optional<std::string> ShopStore::parkingKey(std::string_view targetKey) const {
-    const auto& staffPositions = m_indexes.positionsOf("staff");
+    const auto& staffPositions = m_indexes.positionsOf(kinds::staff);
     if (staffPositions.empty())
         return std::nullopt;
     const std::string liveKey = text(*settings(), "accountKey");
@@ -259,12 +215,12 @@ void ShopStore::switchLiveData(LiveDataSwitch change) {
             transaction.remove(account_spaces::kStore, *change.spaceToRemove);
         if (parkUnder)
             account_spaces::park(transaction, *parkUnder, *m_items, now);
-        transaction.clear(kEntities);
+        transaction.clear(stores::kEntities);
         change.data->forEach(
-            [&](const std::string& id, const RecordPtr& record) { transaction.put(kEntities, id, record); });
-        transaction.put("auth", "session", Json{{"user", change.userId}});
+            [&](const std::string& id, const RecordPtr& record) { transaction.put(stores::kEntities, id, record); });
+        transaction.put(stores::kAuthStore, stores::kSessionKey, Json{{"user", change.userId}});
         if (change.syncState)
-            transaction.put("sync", "state", *change.syncState);
+            transaction.put(stores::kSyncStore, stores::kSyncKey, *change.syncState);
     });
     m_items = std::move(change.data);
     m_indexes.rebuild(*m_items);

@@ -5,6 +5,7 @@
 #include "core/state_error.h"
 #include "core/unicode_text.h"
 #include "domain/shop_store.h"
+#include "domain/record_kinds.h"
 
 namespace korvanta {
 namespace {
@@ -31,7 +32,7 @@ Completion ShopStore::saveCustomer(const std::string& name, const std::string& p
                 }
         const std::string id = existing ? text(*existing, "id") : newId(m_clock.now());
         Json customer{
-            {"id", id}, {"kind", "customer"}, {"name", trimmedName}, {"phone", trimmedPhone}, {"notes", notes}};
+            {"id", id}, {"kind", kinds::customer}, {"name", trimmedName}, {"phone", trimmedPhone}, {"notes", notes}};
         if (existing && existing->contains("creditMinutes"))
             customer["creditMinutes"] = existing->at("creditMinutes");
         records.put(id, std::move(customer));
@@ -43,7 +44,7 @@ Completion ShopStore::deleteCustomer(const std::string& id) {
     return _mutate("customers", "حذف العميل " + (current ? text(*current, "name") : std::string()),
                    [this, id](WorkingCopy& records) {
                        Json* customer = records.edit(id);
-                       if (!customer || text(*customer, "kind") != "customer")
+                       if (!customer || !isKind(*customer, kinds::customer))
                            throw StateError(std::string(kNoSuchCustomer));
                        (*customer)["deleted"] = true;
                        (*customer)["deletedAt"] = stamp(m_clock.now());

@@ -7,6 +7,9 @@
 #include "domain/front_desk/permissions.h"
 #include "domain/shop_store.h"
 #include "storage/database.h"
+#include "domain/record_kinds.h"
+#include "domain/accounts/password.h"
+#include "domain/accounts/record_validation.h"
 
 namespace korvanta {
 namespace {
@@ -17,12 +20,8 @@ constexpr std::string_view kNoAccountKey = "تعذر تحديد الحساب";
 constexpr std::string_view kShortOwnerPassword = "كلمة مرور المالك يجب ألا تقل عن 10 أحرف";
 constexpr std::size_t kMinimumOwnerPassword = 10;
 
-Completion refusal(std::string_view message) {
-    return Completion::failure(std::make_exception_ptr(StateError(std::string(message))));
-}
-
 bool isStaff(const Json& record) {
-    return text(record, "kind") == "staff";
+    return isKind(record, kinds::staff);
 }
 
 bool hasStaff(const RecordMap& records) {
@@ -32,7 +31,7 @@ bool hasStaff(const RecordMap& records) {
 }
 
 bool namesUser(const Json& record, const std::string& normalizedName) {
-    return isStaff(record) && ShopStore::_normalizeUsername(text(record, "username")) == normalizedName;
+    return isStaff(record) && _normalizeUsername(text(record, "username")) == normalizedName;
 }
 
 bool holdsStaffNamed(const RecordMap& records, const std::string& normalizedName) {
@@ -48,7 +47,7 @@ std::vector<RecordPtr> enabledOwnersNamed(const RecordMap& records, const std::s
     std::vector<RecordPtr> found;
     records.forEach([&](const std::string&, const RecordPtr& record) {
         if (namesUser(*record, normalizedName) && !isDeleted(*record) && !flag(*record, "disabled") &&
-            text(*record, "role") == "Owner")
+            isOwner(*record))
             found.push_back(record);
     });
     return found;
@@ -70,7 +69,7 @@ Completion ShopStore::provisionAccount(const std::string& accountKey, const std:
                                        const std::string& password) {
     const std::string key = trimBlanks(accountKey);
     if (key.empty())
-        return refusal(kNoAccountKey);
+        return Completion::refused(kNoAccountKey);
     const std::string user = _normalizeUsername(username);
     const std::string pin = _normalizePin(password);
 
@@ -79,7 +78,7 @@ Completion ShopStore::provisionAccount(const std::string& accountKey, const std:
     std::shared_ptr<const RecordMap> data;
     std::optional<std::string> takenFrom;
     bool fromLive = false;
-    const bool liveHasStaff = !m_indexes.positionsOf("staff").empty();
+    const bool liveHasStaff = !m_indexes.positionsOf(kinds::staff).empty();
     const std::string liveKey = liveHasStaff ? text(*settings(), "accountKey") : "";
     if (liveHasStaff && liveKey == key) {
         data = m_items;
@@ -114,14 +113,14 @@ Completion ShopStore::provisionAccount(const std::string& accountKey, const std:
     std::vector<RecordPtr> credentials;
     if (existingShop) {
         if (loginLocked())
-            return refusal(kTooManyAttempts);
+            return Completion::refused(kTooManyAttempts);
         credentials = enabledOwnersNamed(*data, user);
         if (credentials.empty()) {
             countFailedLogin();
-            return refusal(kWrongCredentials);
+            return Completion::refused(kWrongCredentials);
         }
     } else if (characterCount(pin) < kMinimumOwnerPassword) {
-        return refusal(kShortOwnerPassword);
+        return Completion::refused(kShortOwnerPassword);
     }
 
     const std::string salt = newId(m_clock.now());
@@ -131,7 +130,7 @@ Completion ShopStore::provisionAccount(const std::string& accountKey, const std:
             return done.fail(check.error);
         if (existingShop && !check.matched) {
             countFailedLogin();
-            return done.fail(std::make_exception_ptr(StateError(std::string(kWrongCredentials))));
+            return done.fail(refusal(kWrongCredentials));
         }
         const RecordPtr verified = existingShop ? credentials[*check.matched] : nullptr;
         finishProvisioning(done, data, fromLive, takenFrom, key, shopName, ownerName, user, salt,
@@ -151,7 +150,7 @@ void ShopStore::finishProvisioning(const Completion& done, std::shared_ptr<const
         if (fromLive && data != m_items) {
             data = m_items;
             if (verified && !stillMayLogIn(data->find(text(*verified, "id")), *verified))
-                return done.fail(std::make_exception_ptr(StateError(std::string(kWrongCredentials))));
+                return done.fail(refusal(kWrongCredentials));
         }
         auto next = std::make_shared<RecordMap>(*data);
 
@@ -160,12 +159,12 @@ void ShopStore::finishProvisioning(const Completion& done, std::shared_ptr<const
         const std::string id = existing ? text(*existing, "id") : newId(m_clock.now());
         const std::string name = trimBlanks(ownerName);
         owner["id"] = id;
-        owner["kind"] = "staff";
+        owner["kind"] = kinds::staff;
         owner["name"] = name.empty() ? username : name;
         owner["username"] = username;
         owner["salt"] = salt;
         owner["hash"] = hash;
-        owner["role"] = "Owner";
+        owner["role"] = kOwnerRole;
         owner["disabled"] = false;
         owner["permissions"] = allPermissionKeys();
         next->set(id, std::make_shared<const Json>(std::move(owner)));
@@ -173,7 +172,7 @@ void ShopStore::finishProvisioning(const Completion& done, std::shared_ptr<const
         const RecordPtr storedSettings = next->find("settings");
         Json settings = storedSettings && storedSettings->is_object() ? *storedSettings : Json::object();
         settings["id"] = "settings";
-        settings["kind"] = "settings";
+        settings["kind"] = kinds::settings;
         settings["shop"] = trimBlanks(shopName);
         settings["accountKey"] = accountKey;
         const std::pair<const char*, Json> defaults[] = {

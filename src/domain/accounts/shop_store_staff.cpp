@@ -4,6 +4,9 @@
 #include "core/state_error.h"
 #include "core/unicode_text.h"
 #include "domain/shop_store.h"
+#include "domain/record_kinds.h"
+#include "domain/front_desk/permissions.h"
+#include "domain/accounts/password.h"
 
 namespace korvanta {
 namespace {
@@ -17,27 +20,19 @@ constexpr std::string_view kNoSuchAccount = "الحساب غير موجود";
 constexpr std::string_view kCannotChangeAccount = "لا يمكن تعديل هذا الحساب";
 constexpr std::size_t kMinimumStaffPassword = 6;
 
-Completion refusal(std::string_view message) {
-    return Completion::failure(std::make_exception_ptr(StateError(std::string(message))));
-}
-
-[[noreturn]] void refuse(std::string_view message) {
-    throw StateError(std::string(message));
-}
-
 // Another staff record (not deleted, not excluded) already answers to this user name at login.
 bool usernameInUse(const WorkingCopy& records, const std::string& username, std::string_view excludedId = {}) {
-    const std::string wanted = ShopStore::_normalizeUsername(username);
+    const std::string wanted = _normalizeUsername(username);
     for (const Json* staff : records.ofKind("staff"))
         if (!isDeleted(*staff) && text(*staff, "id") != excludedId &&
-            ShopStore::_normalizeUsername(text(*staff, "username")) == wanted)
+            _normalizeUsername(text(*staff, "username")) == wanted)
             return true;
     return false;
 }
 
 Json* editableStaff(WorkingCopy& records, const std::string& id) {
     Json* staff = records.edit(id);
-    if (!staff || text(*staff, "kind") != "staff")
+    if (!staff || !isKind(*staff, kinds::staff))
         refuse(kNoSuchAccount);
     return staff;
 }
@@ -45,7 +40,7 @@ Json* editableStaff(WorkingCopy& records, const std::string& id) {
 } // namespace
 
 bool ShopStore::ownerIsLoggedIn() const {
-    return isLoggedIn() && text(*currentUser(), "role") == "Owner";
+    return isLoggedIn() && isOwner(*currentUser());
 }
 
 Completion ShopStore::hashThenMutate(const std::string& password,
@@ -63,9 +58,9 @@ Completion ShopStore::hashThenMutate(const std::string& password,
 Completion ShopStore::saveStaff(const std::string& name, const std::string& username, const std::string& password,
                                 const std::string& role, const std::vector<std::string>& permissions) {
     if (!ownerIsLoggedIn())
-        return refusal(kOwnersOnly);
+        return Completion::refused(kOwnersOnly);
     if (trimBlanks(name).empty() || trimBlanks(username).empty() || characterCount(password) < kMinimumStaffPassword)
-        return refusal(kIncompleteNewStaff);
+        return Completion::refused(kIncompleteNewStaff);
     const Json permissionList = permissions;
     return hashThenMutate(password, [=, this](std::string salt, std::string hash) {
         return _mutate("devices", "إضافة الموظف " + name, [=, this](WorkingCopy& records) {
@@ -76,7 +71,7 @@ Completion ShopStore::saveStaff(const std::string& name, const std::string& user
                 refuse(kUsernameExists);
             const std::string id = newId(m_clock.now());
             records.put(id, Json{{"id", id},
-                                 {"kind", "staff"},
+                                 {"kind", kinds::staff},
                                  {"name", trimBlanks(name)},
                                  {"username", trimBlanks(username)},
                                  {"role", role},
@@ -90,10 +85,10 @@ Completion ShopStore::saveStaff(const std::string& name, const std::string& user
 Completion ShopStore::editStaff(const std::string& id, const std::string& name, const std::string& username,
                                 const std::string& newPassword) {
     if (!ownerIsLoggedIn())
-        return refusal(kOwnersOnly);
+        return Completion::refused(kOwnersOnly);
     if (trimBlanks(name).empty() || trimBlanks(username).empty() ||
         (!newPassword.empty() && characterCount(newPassword) < kMinimumStaffPassword))
-        return refusal(kIncompleteEdit);
+        return Completion::refused(kIncompleteEdit);
     const RecordPtr current = find(id);
     const std::string action = "تعديل حساب " + (current ? text(*current, "name") : std::string());
     auto change = [=, this](std::optional<std::pair<std::string, std::string>> credentials) {
@@ -125,7 +120,7 @@ Completion ShopStore::toggleStaff(const std::string& id) {
                        if (!ownerIsLoggedIn())
                            refuse(kCannotChangeAccount);
                        Json& staff = *editableStaff(records, id);
-                       if (text(staff, "role") == "Owner")
+                       if (isOwner(staff))
                            refuse(kCannotChangeAccount);
                        staff["disabled"] = !flag(staff, "disabled");
                    });
@@ -139,7 +134,7 @@ Completion ShopStore::updateStaffPermissions(const std::string& id, const std::v
                        if (!ownerIsLoggedIn())
                            refuse(kCannotChangeAccount);
                        Json& staff = *editableStaff(records, id);
-                       if (text(staff, "role") == "Owner")
+                       if (isOwner(staff))
                            refuse(kCannotChangeAccount);
                        staff["permissions"] = permissionList;
                    });

@@ -2,6 +2,7 @@
 
 #include "core/stamp.h"
 #include "domain/backup/backup_document.h"
+#include "domain/shop_store.h"
 
 namespace korvanta {
 
@@ -23,6 +24,10 @@ std::string encodeSnapshot(const RecordMap& items, TimePoint createdAt) {
 std::shared_ptr<RecordMap> decodeSnapshotItems(std::string_view text) {
     const auto document = readSnapshotDocument(text);
     return document ? document->items : nullptr;
+}
+
+std::string synchronizationData(const ShopStore& store) {
+    return encodeSnapshot(*store.items(), store.clock().now());
 }
 
 } // namespace korvanta

@@ -20,4 +20,9 @@ std::string encodeSnapshot(const RecordMap& items, TimePoint createdAt);
 // of the text, however many records it holds.
 std::shared_ptr<RecordMap> decodeSnapshotItems(std::string_view text);
 
+class ShopStore;
+
+// The snapshot document of the store's live records, now.
+std::string synchronizationData(const ShopStore& store);
+
 } // namespace korvanta

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/json.h"
+#include "core/clock.h"
 #include "domain/record_map.h"
+#include "domain/store_requests.h"
 
 #include <memory>
 #include <string_view>
@@ -31,5 +33,9 @@ std::unique_ptr<SnapshotDocument> readSnapshotDocument(std::string_view text);
 // JSON (an encrypted envelope, say). Throws FormatError(kBackupNotJson) for text that is not JSON,
 // FormatError(kBadBackupFile) for JSON nested deeper than kMaxJsonDepth.
 bool isPlainSnapshot(std::string_view text);
+
+// The records of a snapshot document, checked as a restore must check them. Needs no store and
+// runs on any thread; throws the refusal of a document that may not replace the records.
+RestoreSet readRestoreSet(std::string_view snapshotText, TimePoint now);
 
 } // namespace korvanta

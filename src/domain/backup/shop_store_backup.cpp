@@ -10,23 +10,22 @@
 #include "domain/accounts/snapshot.h"
 #include "storage/database.h"
 #include "storage/value_codec.h"
+#include "domain/record_kinds.h"
+#include "domain/front_desk/permissions.h"
+#include "domain/store_names.h"
 
 namespace korvanta {
 namespace {
 
 constexpr std::string_view kRecoveryStore = "sync_recovery";
 
-[[noreturn]] void refuse(std::string_view message) {
-    throw StateError(std::string(message));
-}
-
 bool isOwnerRecord(const Json& record) {
-    return text(record, "kind") == "staff" && text(record, "role") == "Owner";
+    return isKind(record, kinds::staff) && isOwner(record);
 }
 
 } // namespace
 
-std::string ShopStore::BackupSnapshot::data() const {
+std::string BackupSnapshot::data() const {
     return encodeSnapshot(*items, createdAt);
 }
 
@@ -37,7 +36,7 @@ Completion ShopStore::backupSnapshot(std::function<void(BackupSnapshot)> taken) 
     });
 }
 
-ShopStore::RestoreSet ShopStore::readRestoreSet(std::string_view snapshotText, TimePoint now) {
+RestoreSet readRestoreSet(std::string_view snapshotText, TimePoint now) {
     const auto document = readSnapshotDocument(snapshotText);
     if (!document || !document->header.is_object() || !document->items)
         refuse(kBadBackupFile);
@@ -67,7 +66,7 @@ ShopStore::RestoreSet ShopStore::readRestoreSet(std::string_view snapshotText, T
 
 Completion ShopStore::restoreData(std::string snapshotText) {
     return _exclusive([this, snapshotText = std::move(snapshotText)] {
-        if (configured() && text(*currentUser(), "role") != "Owner")
+        if (configured() && !isOwner(*currentUser()))
             refuse(kRestoreOwnerOnly);
         replaceAllRecords(readRestoreSet(snapshotText, m_clock.now()));
         return Completion::success();
@@ -76,7 +75,7 @@ Completion ShopStore::restoreData(std::string snapshotText) {
 
 Completion ShopStore::restoreData(RestoreSet records) {
     return _exclusive([this, records = std::move(records)] {
-        if (configured() && text(*currentUser(), "role") != "Owner")
+        if (configured() && !isOwner(*currentUser()))
             refuse(kRestoreOwnerOnly);
         replaceAllRecords(records);
         return Completion::success();
@@ -95,14 +94,14 @@ void ShopStore::replaceAllRecords(const RestoreSet& records) {
         transaction.put(
             kRecoveryStore, newId(now),
             Json{{"at", stamp(now)}, {"data", rendered ? records.safetyCopy : encodeSnapshot(*m_items, now)}});
-        transaction.clear(kEntities);
-        transaction.remove("auth", "session");
+        transaction.clear(stores::kEntities);
+        transaction.remove(stores::kAuthStore, stores::kSessionKey);
         records.items->forEach(
-            [&](const std::string& id, const RecordPtr& record) { transaction.put(kEntities, id, record); });
+            [&](const std::string& id, const RecordPtr& record) { transaction.put(stores::kEntities, id, record); });
         if (!records.accountKey.empty())
             transaction.put(account_spaces::kStore, records.accountKey,
                             Json{{"data", records.accountSpaceData}, {"updated", stamp(now)}});
-        transaction.put("sync", "state", sync);
+        transaction.put(stores::kSyncStore, stores::kSyncKey, sync);
     });
     m_currentUserRecord = nullptr;
     load();

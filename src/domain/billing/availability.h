@@ -3,6 +3,8 @@
 #include "core/clock.h"
 #include "core/json.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +25,13 @@ bool spansOverlap(TimePoint from, TimePoint to, TimePoint otherStart, TimePoint 
 
 // Where a span without an end stops: 1 January 2200, 00:00 local time.
 TimePoint openEndedLimit();
+
+class ShopStore;
+
+// The start of the device's next pending booking after now, if any.
+std::optional<TimePoint> nextBookingFor(const ShopStore& store, std::string_view deviceId);
+// Whole minutes from now until that booking (0 once it is due); none without one.
+std::optional<std::int64_t> availableMinutesFor(const ShopStore& store, std::string_view deviceId);
 
 std::string busyDeviceMessage(const std::string& deviceName);
 std::string bookingConflictMessage(const std::string& bookingName, const std::string& deviceName);

@@ -44,18 +44,18 @@ std::string stateOf(const ShopStore& store, const Json& device, TimePoint now) {
     return std::string(left <= warning * 60 ? kStateNearEnd : kStateBusy);
 }
 
-StateColor stateColor(std::string_view state) {
+StateColour stateColourOf(std::string_view state) {
     if (state == kStateBusy)
-        return StateColor::busy;
+        return StateColour::busy;
     if (state == kStateNearEnd)
-        return StateColor::nearEnd;
+        return StateColour::nearEnd;
     if (state == kStateTimeUp)
-        return StateColor::timeUp;
+        return StateColour::timeUp;
     if (state == kStateReserved)
-        return StateColor::reserved;
+        return StateColour::reserved;
     if (state == kStateOutOfService)
-        return StateColor::outOfService;
-    return StateColor::free;
+        return StateColour::outOfService;
+    return StateColour::free;
 }
 
 } // namespace korvanta

@@ -23,12 +23,12 @@ inline constexpr std::string_view kStateTimeUp = "انتهى الوقت";
 inline constexpr std::string_view kStateReserved = "محجوز";
 inline constexpr std::string_view kStateOutOfService = "خارج الخدمة";
 
-enum class StateColor { free, busy, nearEnd, timeUp, reserved, outOfService };
+enum class StateColour { free, busy, nearEnd, timeUp, reserved, outOfService };
 
 std::string stateOf(const ShopStore& store, const Json& device, TimePoint now);
 
 // Any text that is not a state gets the colour of a free device.
-StateColor stateColor(std::string_view state);
+StateColour stateColourOf(std::string_view state);
 
 // The pending bookings, of the device only when one is given, ordered by their "start" text.
 std::vector<RecordPtr> upcoming(const ShopStore& store, std::optional<std::string_view> deviceId = std::nullopt);

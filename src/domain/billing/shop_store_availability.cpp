@@ -4,14 +4,11 @@
 #include "core/state_error.h"
 #include "domain/billing/availability.h"
 #include "domain/shop_store.h"
+#include "domain/record_kinds.h"
 
 #include <algorithm>
 
 namespace korvanta {
-
-bool ShopStore::pending(const Json& booking) {
-    return isPending(booking);
-}
 
 std::vector<RecordPtr> ShopStore::pendingBookings() const {
     std::vector<RecordPtr> bookings;
@@ -26,7 +23,7 @@ void ShopStore::checkAvailability(std::string_view deviceId, TimePoint from, std
                                   bool reservation) const {
     const RecordPtr device = find(deviceId);
     // Play put on a record that is not a device would break every reader of the leg.
-    if (!device || text(*device, "kind") != "device" || isDeleted(*device) || flag(*device, "maintenance"))
+    if (!device || !isKind(*device, kinds::device) || isDeleted(*device) || flag(*device, "maintenance"))
         throw StateError(std::string(kDeviceUnavailable));
     const TimePoint until = to ? *to : openEndedLimit();
     const std::string deviceName = text(*device, "name");
@@ -52,12 +49,13 @@ void ShopStore::checkAvailability(std::string_view deviceId, TimePoint from, std
     }
 }
 
-std::optional<TimePoint> ShopStore::nextBookingFor(std::string_view deviceId) const {
-    const TimePoint now = m_clock.now();
+std::optional<TimePoint> nextBookingFor(const ShopStore& store, std::string_view deviceId) {
+    const TimePoint now = store.clock().now();
     const Json* next = nullptr;
     std::string nextStart;
-    for (const std::size_t position : m_indexes.pendingBookings()) {
-        const Json& booking = *m_items->recordAt(position);
+    const std::vector<RecordPtr> bookings = store.pendingBookings();
+    for (const RecordPtr& pending : bookings) {
+        const Json& booking = *pending;
         if (!bookingHoldsDevice(booking, deviceId))
             continue;
         std::string start = text(booking, "start");
@@ -71,11 +69,12 @@ std::optional<TimePoint> ShopStore::nextBookingFor(std::string_view deviceId) co
     return date(nextStart);
 }
 
-std::optional<std::int64_t> ShopStore::availableMinutesFor(std::string_view deviceId) const {
-    const std::optional<TimePoint> next = nextBookingFor(deviceId);
+std::optional<std::int64_t> availableMinutesFor(const ShopStore& store, std::string_view deviceId) {
+    const std::optional<TimePoint> next = nextBookingFor(store, deviceId);
     if (!next)
         return std::nullopt;
-    const std::int64_t minutes = std::chrono::duration_cast<std::chrono::minutes>(*next - m_clock.now()).count();
+    const std::int64_t minutes =
+        std::chrono::duration_cast<std::chrono::minutes>(*next - store.clock().now()).count();
     return std::clamp<std::int64_t>(minutes, 0, 1'000'000);
 }
 

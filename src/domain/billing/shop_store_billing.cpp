@@ -1,7 +1,9 @@
 // The bill of a session: its legs priced on the clock or by their stored totals, and its orders.
 #include "core/record.h"
 #include "domain/billing/billing.h"
+#include "domain/billing/session_totals.h"
 #include "domain/shop_store.h"
+#include "domain/record_kinds.h"
 
 namespace korvanta {
 namespace {
@@ -11,7 +13,7 @@ std::vector<RecordPtr> inGroupOfKind(const RecordMap& items, const std::vector<s
     std::vector<RecordPtr> records;
     for (const std::size_t position : positions) {
         const RecordPtr& record = items.recordAt(position);
-        if (text(*record, "kind") == kind && !isDeleted(*record))
+        if (isKind(*record, kind) && !isDeleted(*record))
             records.push_back(record);
     }
     return records;
@@ -27,18 +29,18 @@ std::vector<RecordPtr> ShopStore::ordersFor(std::string_view sessionId) const {
     return inGroupOfKind(*m_items, m_indexes.positionsInGroup(sessionId), "order");
 }
 
-std::int64_t ShopStore::ordersTotal(std::string_view sessionId) const {
+std::int64_t ordersTotal(const ShopStore& store, std::string_view sessionId) {
     std::int64_t total = 0;
-    for (const RecordPtr& order : ordersFor(sessionId))
+    for (const RecordPtr& order : store.ordersFor(sessionId))
         if (!flag(*order, "cancelled"))
             total += integerOr(*order, "unitPrice", 0) * integerOr(*order, "quantity", 0);
     return total;
 }
 
-std::int64_t ShopStore::sessionTotal(std::string_view sessionId) const {
-    const TimePoint now = m_clock.now();
-    std::int64_t total = ordersTotal(sessionId);
-    for (const RecordPtr& leg : legsOf(sessionId))
+std::int64_t sessionTotal(const ShopStore& store, std::string_view sessionId) {
+    const TimePoint now = store.clock().now();
+    std::int64_t total = ordersTotal(store, sessionId);
+    for (const RecordPtr& leg : store.legsOf(sessionId))
         total += cost(*leg, now);
     return total;
 }

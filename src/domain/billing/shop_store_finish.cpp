@@ -5,6 +5,7 @@
 #include "core/state_error.h"
 #include "domain/billing/billing.h"
 #include "domain/shop_store.h"
+#include "domain/record_kinds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,7 +29,7 @@ std::string customerFor(const ShopStore& store, const Json& session) {
     const std::string phone = text(session, "phone");
     if (phone.empty())
         return {};
-    for (const RecordPtr& customer : store.all("customer"))
+    for (const RecordPtr& customer : store.all(kinds::customer))
         if (text(*customer, "phone") == phone)
             return text(*customer, "id");
     return {};
@@ -142,7 +143,7 @@ Completion ShopStore::undoFinish(std::string sessionId) {
     return _mutate("undoFinish", std::move(action), [this, sessionId = std::move(sessionId)](WorkingCopy& records) {
         const TimePoint now = m_clock.now();
         const Json* seen = records.find(sessionId);
-        if (!seen || text(*seen, "kind") != "session" || !has(*seen, "closed"))
+        if (!seen || !isKind(*seen, kinds::session) || !has(*seen, "closed"))
             throw StateError("يمكن استرجاع الجلسة خلال دقيقتين فقط");
         const TimePoint closedAt = date(text(*seen, "closed"));
         if ((now - closedAt).count() / 1'000'000 > kUndoWindowSeconds)

@@ -4,8 +4,10 @@
 #include "core/stamp.h"
 #include "core/state_error.h"
 #include "core/unicode_text.h"
+#include "domain/billing/availability.h"
 #include "domain/billing/billing.h"
 #include "domain/shop_store.h"
+#include "domain/record_kinds.h"
 
 #include <algorithm>
 #include <chrono>
@@ -20,8 +22,8 @@ TimePoint plusMinutes(TimePoint time, std::int64_t minutes) {
 }
 
 // A map keeps one entry per device: its first place, its last players.
-ShopStore::DevicePlayers distinctDevices(const ShopStore::DevicePlayers& devices) {
-    ShopStore::DevicePlayers distinct;
+DevicePlayers distinctDevices(const DevicePlayers& devices) {
+    DevicePlayers distinct;
     for (const auto& [deviceId, players] : devices) {
         auto same = std::find_if(distinct.begin(), distinct.end(), [&](const auto& e) { return e.first == deviceId; });
         if (same == distinct.end())
@@ -35,7 +37,7 @@ ShopStore::DevicePlayers distinctDevices(const ShopStore::DevicePlayers& devices
 // The record as the change sees it when it is a running leg, else null.
 const Json* runningLeg(const WorkingCopy& records, const std::string& legId) {
     const Json* leg = records.find(legId);
-    return leg && text(*leg, "kind") == "leg" && !has(*leg, "closed") ? leg : nullptr;
+    return leg && isKind(*leg, kinds::leg) && !has(*leg, "closed") ? leg : nullptr;
 }
 
 std::string deviceNameOf(const RecordPtr& leg) {
@@ -48,28 +50,29 @@ const Json& noRecord() {
     return empty;
 }
 
-} // namespace
-
-Json ShopStore::_makeLeg(std::string_view deviceId, const std::string& sessionId, std::int64_t players,
-                         std::optional<std::int64_t> minutes, bool forGroup, TimePoint now) const {
+// A new leg, not yet stored; refuses players outside 1..16 and minutes below 1.
+Json _makeLeg(const ShopStore& store, std::string_view deviceId, const std::string& sessionId, std::int64_t players,
+              std::optional<std::int64_t> minutes, bool forGroup, TimePoint now) {
     if (players < 1 || players > kMaxPlayers || (minutes && *minutes < 1))
         throw StateError("عدد اللاعبين أو المدة غير صحيح");
-    const RecordPtr found = find(deviceId);
+    const RecordPtr found = store.find(deviceId);
     const Json& device = found ? *found : noRecord();
     const std::string id = newId(now);
     return Json{{"id", id},
-                {"kind", "leg"},
+                {"kind", kinds::leg},
                 {"device", deviceId},
                 {"deviceName", text(device, "name")},
                 {"group", sessionId},
                 {"players", players},
                 {"start", stamp(now)},
                 {"end", minutes ? Json(stamp(plusMinutes(now, *minutes))) : Json(nullptr)},
-                {"rate", hourlyRate(device, players, forGroup, text(*settings(), "billing", "device"))},
-                {"rounding", integerOr(*settings(), "rounding", 1)},
-                {"startedBy", text(*currentUser(), "name")},
+                {"rate", hourlyRate(device, players, forGroup, text(*store.settings(), "billing", "device"))},
+                {"rounding", integerOr(*store.settings(), "rounding", 1)},
+                {"startedBy", text(*store.currentUser(), "name")},
                 {"moves", Json::array()}};
 }
+
+} // namespace
 
 Completion ShopStore::startSession(SessionStart start) {
     std::string action =
@@ -83,12 +86,12 @@ Completion ShopStore::startSession(SessionStart start) {
             throw StateError("استخدم جلسة مجموعة لأكثر من جهاز");
         if (start.groupId) {
             const Json* group = records.find(*start.groupId);
-            if (!group || text(*group, "kind") != "session" || !flag(*group, "isGroup") || has(*group, "closed"))
+            if (!group || !isKind(*group, kinds::session) || !flag(*group, "isGroup") || has(*group, "closed"))
                 throw StateError("هذه المجموعة منتهية");
         }
         if (start.bookingId) {
             const Json* booking = records.find(*start.bookingId);
-            if (!booking || text(*booking, "kind") != "booking" || !pending(*booking))
+            if (!booking || !isKind(*booking, kinds::booking) || !isPending(*booking))
                 throw StateError("الحجز غير متاح للتحويل إلى جلسة");
         }
 
@@ -98,7 +101,7 @@ Completion ShopStore::startSession(SessionStart start) {
         for (const auto& [deviceId, players] : devices) {
             checkAvailability(deviceId, now, end, start.bookingId.value_or(""));
             Json leg =
-                _makeLeg(deviceId, sessionId, players, start.minutes, start.isGroup || start.groupId.has_value(), now);
+                _makeLeg(*this, deviceId, sessionId, players, start.minutes, start.isGroup || start.groupId.has_value(), now);
             const std::string legId = text(leg, "id");
             records.put(legId, std::move(leg));
         }
@@ -108,7 +111,7 @@ Completion ShopStore::startSession(SessionStart start) {
             if (name.empty())
                 name = start.isGroup ? "مجموعة بدون اسم" : "زائر";
             records.put(sessionId, Json{{"id", sessionId},
-                                        {"kind", "session"},
+                                        {"kind", kinds::session},
                                         {"name", name},
                                         {"phone", trimBlanks(start.phone)},
                                         {"isGroup", start.isGroup},

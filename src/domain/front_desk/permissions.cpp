@@ -1,5 +1,7 @@
 #include "domain/front_desk/permissions.h"
 
+#include "core/record.h"
+
 #include <array>
 
 namespace korvanta {
@@ -31,6 +33,10 @@ constexpr std::array<Permission, 22> kPermissions{{
 }};
 
 } // namespace
+
+bool isOwner(const Json& staff) {
+    return textView(staff, "role") == kOwnerRole;
+}
 
 std::span<const Permission> permissionTable() {
     return kPermissions;

@@ -7,6 +7,13 @@
 
 namespace korvanta {
 
+// The role of the shop's owner, who passes every permission check and alone manages staff and backups.
+inline constexpr char kOwnerRole[] = "Owner";
+
+// Whether the staff record is the owner's. The store's current user is an empty map when nobody is
+// logged in, so isOwner(*store.currentUser()) is false then.
+bool isOwner(const Json& staff);
+
 // One thing a non-owner may be allowed to do, with the description the owner reads.
 struct Permission {
     std::string_view key;

@@ -8,6 +8,8 @@
 #include "core/unicode_text.h"
 #include "domain/front_desk/front_desk_texts.h"
 #include "domain/shop_store.h"
+#include "domain/record_kinds.h"
+#include "domain/billing/availability.h"
 
 #include <chrono>
 #include <optional>
@@ -39,7 +41,7 @@ std::string nameOf(const RecordPtr& record) {
 
 const Json* pendingBooking(const WorkingCopy& records, const std::string& id) {
     const Json* booking = records.find(id);
-    return booking && text(*booking, "kind") == "booking" && ShopStore::pending(*booking) ? booking : nullptr;
+    return booking && isKind(*booking, kinds::booking) && isPending(*booking) ? booking : nullptr;
 }
 
 } // namespace
@@ -54,7 +56,7 @@ Completion ShopStore::book(BookingRequest request) {
         const TimePoint end = *slot;
         std::vector<std::string> devices = request.devices;
         if (request.deviceCount) {
-            const std::vector<RecordPtr> candidates = all("device");
+            const std::vector<RecordPtr> candidates = all(kinds::device);
             const std::int64_t wanted = *request.deviceCount;
             if (wanted < 1 || wanted > static_cast<std::int64_t>(candidates.size()))
                 throw StateError("عدد الأجهزة المطلوبة غير متاح");
@@ -83,7 +85,7 @@ Completion ShopStore::book(BookingRequest request) {
 
         const std::string id = newId(now);
         records.put(id, Json{{"id", id},
-                             {"kind", "booking"},
+                             {"kind", kinds::booking},
                              {"name", name},
                              {"phone", trimBlanks(request.phone)},
                              {"devices", devices},

@@ -5,6 +5,7 @@
 #include "core/unicode_text.h"
 #include "domain/billing/availability.h"
 #include "domain/shop_store.h"
+#include "domain/record_kinds.h"
 
 #include <algorithm>
 
@@ -55,7 +56,7 @@ Completion ShopStore::saveDevice(DeviceFields device) {
         const Json* stored = device.id ? records.find(*device.id) : nullptr;
         // Saving writes the record whole: under the id of another kind of record it would destroy that
         // record, and under an archived device's id it would bring the device back.
-        if (stored && (text(*stored, "kind") != "device" || isDeleted(*stored)))
+        if (stored && (!isKind(*stored, kinds::device) || isDeleted(*stored)))
             throw StateError(std::string(kDeviceUnavailable));
 
         const Json multiplayerRate = rateValue(device.multiplayerRate);
@@ -72,7 +73,7 @@ Completion ShopStore::saveDevice(DeviceFields device) {
 
         const std::string id = device.id ? *device.id : newId(m_clock.now());
         records.put(id, Json{{"id", id},
-                             {"kind", "device"},
+                             {"kind", kinds::device},
                              {"name", name},
                              {"type", device.type},
                              {"rate", device.rate},
@@ -90,7 +91,7 @@ Completion ShopStore::deleteDevice(std::string deviceId) {
     std::string action = "أرشفة الجهاز " + (current ? text(*current, "name") : std::string());
     return _mutate("devices", std::move(action), [this, deviceId = std::move(deviceId)](WorkingCopy& records) {
         Json* device = records.edit(deviceId);
-        if (!device || text(*device, "kind") != "device")
+        if (!device || !isKind(*device, kinds::device))
             throw StateError(std::string(kDeviceUnavailable));
         const std::vector<RecordPtr> bookings = pendingBookings();
         const bool promised = std::any_of(bookings.begin(), bookings.end(), [&](const RecordPtr& booking) {

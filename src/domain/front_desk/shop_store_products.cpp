@@ -7,6 +7,7 @@
 #include "core/unicode_text.h"
 #include "domain/front_desk/front_desk_texts.h"
 #include "domain/shop_store.h"
+#include "domain/record_kinds.h"
 
 namespace korvanta {
 namespace {
@@ -41,12 +42,12 @@ Completion ShopStore::saveProduct(ProductFields product) {
         // record, and under an archived product's id it would bring the product back.
         if (product.id)
             if (const Json* stored = records.find(*product.id);
-                stored && (text(*stored, "kind") != "product" || isDeleted(*stored)))
+                stored && (!isKind(*stored, kinds::product) || isDeleted(*stored)))
                 throw StateError(std::string(kNoSuchProduct));
 
         const std::string id = product.id ? *product.id : newId(m_clock.now());
         records.put(id, Json{{"id", id},
-                             {"kind", "product"},
+                             {"kind", kinds::product},
                              {"name", name},
                              {"category", product.category},
                              {"price", product.price},
@@ -59,7 +60,7 @@ Completion ShopStore::archiveProduct(std::string productId) {
     std::string action = "أرشفة الصنف " + nameOf(find(productId));
     return _mutate("products", std::move(action), [productId = std::move(productId)](WorkingCopy& records) {
         Json* product = records.edit(productId);
-        if (!product || text(*product, "kind") != "product")
+        if (!product || !isKind(*product, kinds::product))
             throw StateError(std::string(kNoSuchProduct));
         (*product)["deleted"] = true;
     });
@@ -71,10 +72,10 @@ Completion ShopStore::addOrder(std::string sessionId, std::string productId, std
     auto mutator = [this, sessionId = std::move(sessionId), productId = std::move(productId), quantity,
                     notes = std::move(notes)](WorkingCopy& records) {
         const Json* session = records.find(sessionId);
-        if (!session || text(*session, "kind") != "session" || has(*session, "closed"))
+        if (!session || !isKind(*session, kinds::session) || has(*session, "closed"))
             throw StateError("الطلبات تضاف لجلسة نشطة فقط");
         const Json* product = records.find(productId);
-        if (!product || text(*product, "kind") != "product" || isDeleted(*product) || !flag(*product, "available"))
+        if (!product || !isKind(*product, kinds::product) || isDeleted(*product) || !flag(*product, "available"))
             throw StateError("الصنف غير متاح");
         if (quantity < 1 || quantity > kMaxQuantity || characterCount(notes) > kMaxOrderNotes)
             throw StateError("الكمية أو الملاحظات غير صحيحة");
@@ -82,7 +83,7 @@ Completion ShopStore::addOrder(std::string sessionId, std::string productId, std
         const TimePoint now = m_clock.now();
         const std::string id = newId(now);
         records.put(id, Json{{"id", id},
-                             {"kind", "order"},
+                             {"kind", kinds::order},
                              {"group", sessionId},
                              {"product", productId},
                              {"name", product->value("name", Json())},
@@ -103,7 +104,7 @@ Completion ShopStore::cancelOrder(std::string orderId, std::string reason) {
     auto mutator = [this, orderId = std::move(orderId), reason = std::move(reason)](WorkingCopy& records) {
         const std::string why = trimBlanks(reason);
         Json* order = records.edit(orderId);
-        if (!order || text(*order, "kind") != "order" || flag(*order, "cancelled") ||
+        if (!order || !isKind(*order, kinds::order) || flag(*order, "cancelled") ||
             characterCount(why) < kMinCancelReason)
             throw StateError("الطلب غير صالح أو سبب الإلغاء غير واضح");
         if (const Json* session = records.find(text(*order, "group")); session && has(*session, "closed"))

@@ -6,7 +6,9 @@
 #include "core/state_error.h"
 #include "core/unicode_text.h"
 #include "domain/front_desk/front_desk_texts.h"
+#include "domain/front_desk/floor_board.h"
 #include "domain/shop_store.h"
+#include "domain/record_kinds.h"
 
 #include <algorithm>
 
@@ -27,7 +29,7 @@ Completion ShopStore::addQueue(QueueRequest entry) {
         const TimePoint now = m_clock.now();
         const std::string id = newId(now);
         records.put(id, Json{{"id", id},
-                             {"kind", "queue"},
+                             {"kind", kinds::queue},
                              {"name", name},
                              {"phone", trimBlanks(entry.phone)},
                              {"players", entry.players},
@@ -43,7 +45,7 @@ Completion ShopStore::queueStatus(std::string entryId, std::string status) {
     std::string action = "تحديث انتظار " + (current ? text(*current, "name") : std::string()) + " إلى " + status;
     auto mutator = [this, entryId = std::move(entryId), status](WorkingCopy& records) {
         Json* entry = records.edit(entryId);
-        if (!entry || text(*entry, "kind") != "queue" || !isOneOf(kQueueStatuses, status))
+        if (!entry || !isKind(*entry, kinds::queue) || !isOneOf(kQueueStatuses, status))
             throw StateError("طلب الانتظار غير صالح");
         (*entry)["status"] = status;
         (*entry)["updated"] = stamp(m_clock.now());
@@ -60,11 +62,11 @@ Completion ShopStore::saveController(std::optional<std::string> id, std::string 
         // Saving writes the record whole, so an id of any other kind of record would destroy that record.
         const Json* stored = id ? records.find(*id) : nullptr;
         if (trimmedName.empty() || !isOneOf(kControllerStatuses, status) ||
-            (stored && text(*stored, "kind") != "controller"))
+            (stored && !isKind(*stored, kinds::controller)))
             throw StateError("أدخل اسم الكنترولر وحالته");
         const std::string controllerId = id ? *id : newId(m_clock.now());
         records.put(controllerId, Json{{"id", controllerId},
-                                       {"kind", "controller"},
+                                       {"kind", kinds::controller},
                                        {"name", trimmedName},
                                        {"status", status},
                                        {"notes", trimBlanks(notes)}});
@@ -78,16 +80,16 @@ Completion ShopStore::addCustomerCredit(std::string customerId, std::int64_t min
         "إضافة " + std::to_string(minutes) + " دقيقة رصيد للعميل " + (current ? text(*current, "name") : std::string());
     auto mutator = [customerId = std::move(customerId), minutes](WorkingCopy& records) {
         Json* customer = records.edit(customerId);
-        if (!customer || text(*customer, "kind") != "customer" || minutes <= 0 || minutes > kMaxCreditMinutes)
+        if (!customer || !isKind(*customer, kinds::customer) || minutes <= 0 || minutes > kMaxCreditMinutes)
             throw StateError("العميل أو عدد الساعات غير صالح");
         (*customer)["creditMinutes"] = integerOr(*customer, "creditMinutes", 0) + minutes;
     };
     return _mutate("credits", std::move(action), std::move(mutator));
 }
 
-std::vector<RecordPtr> ShopStore::waitingList() const {
+std::vector<RecordPtr> waitingList(const ShopStore& store) {
     std::vector<RecordPtr> waiting;
-    for (RecordPtr& entry : all("queue")) {
+    for (RecordPtr& entry : store.all(kinds::queue)) {
         const std::string status = text(*entry, "status");
         if (status == kQueueStatuses[0] || status == kQueueStatuses[1])
             waiting.push_back(std::move(entry));
@@ -98,15 +100,15 @@ std::vector<RecordPtr> ShopStore::waitingList() const {
     return waiting;
 }
 
-std::vector<RecordPtr> ShopStore::controllersByName() const {
-    std::vector<RecordPtr> controllers = all("controller");
+std::vector<RecordPtr> controllersByName(const ShopStore& store) {
+    std::vector<RecordPtr> controllers = store.all(kinds::controller);
     std::stable_sort(controllers.begin(), controllers.end(),
                      [](const RecordPtr& a, const RecordPtr& b) { return text(*a, "name") < text(*b, "name"); });
     return controllers;
 }
 
-std::vector<RecordPtr> ShopStore::customersWithCredit() const {
-    std::vector<RecordPtr> customers = all("customer");
+std::vector<RecordPtr> customersWithCredit(const ShopStore& store) {
+    std::vector<RecordPtr> customers = store.all(kinds::customer);
     std::erase_if(customers, [](const RecordPtr& customer) { return integerOr(*customer, "creditMinutes", 0) <= 0; });
     return customers;
 }

@@ -5,6 +5,7 @@
 #include "domain/reports/reports.h"
 #include "domain/reports/settings_defaults.h"
 #include "domain/shop_store.h"
+#include "domain/store_values.h"
 
 #include <cstdio>
 
@@ -93,7 +94,7 @@ std::string reportCsv(const std::vector<RecordPtr>& legs, const std::vector<Reco
 
 std::string dayReportCsv(const ShopStore& store, LocalDate day) {
     const RecordLookup find = [&](std::string_view id) { return store.find(id); };
-    const Json currency = store.setting("currency");
+    const Json currency = setting(store, "currency");
     return reportCsv(dayLegs(store, day), store.soldOrders(day), find,
                      (currency.is_string() ? currency : settingDefault("currency")).get<std::string>(),
                      store.clock().now());

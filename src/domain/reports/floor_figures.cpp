@@ -3,6 +3,8 @@
 #include "core/record.h"
 #include "domain/reports/reports.h"
 #include "domain/shop_store.h"
+#include "domain/store_values.h"
+#include "domain/reports/food_sales.h"
 
 #include <algorithm>
 #include <set>
@@ -12,7 +14,7 @@ namespace korvanta {
 FloorFigures floorFigures(const ShopStore& store) {
     FloorFigures figures;
     std::set<std::string> games;
-    for (const RecordPtr& device : store.devices()) {
+    for (const RecordPtr& device : devices(store)) {
         ++figures.devices;
         const auto listed = device->find("games");
         if (listed == device->end() || !listed->is_array())
@@ -35,7 +37,7 @@ FloorFigures floorFigures(const ShopStore& store) {
 }
 
 std::int64_t todaysValue(const ShopStore& store, LocalDate day) {
-    std::int64_t value = store.foodRevenue(day);
+    std::int64_t value = foodRevenue(store, day);
     for (const RecordPtr& leg : dayLegs(store, day))
         value += integerOr(*leg, "total", 0);
     return value;

@@ -4,6 +4,9 @@
 #include "core/stamp.h"
 #include "domain/billing/billing.h"
 #include "domain/shop_store.h"
+#include "domain/record_kinds.h"
+#include "domain/store_values.h"
+#include "domain/reports/food_sales.h"
 
 #include <algorithm>
 #include <chrono>
@@ -26,7 +29,7 @@ std::chrono::sys_time<Milliseconds> wholeMilliseconds(TimePoint time) {
 
 // Sum of the leg cost of the day's legs plus the food sold on the day.
 std::int64_t valueOf(const ShopStore& store, LocalDate day, const std::vector<RecordPtr>& legs, TimePoint now) {
-    std::int64_t value = store.foodRevenue(day);
+    std::int64_t value = foodRevenue(store, day);
     for (const RecordPtr& leg : legs)
         value += cost(*leg, now);
     return value;
@@ -46,7 +49,7 @@ bool closedOn(const Json& leg, LocalDate day) {
 
 std::vector<RecordPtr> dayLegs(const ShopStore& store, LocalDate day) {
     // The local date's instants run from its midnight to the next one.
-    return store.closedBetween("leg", localTimeOn(day), localTimeOn(day, 24));
+    return store.closedBetween(kinds::leg, localTimeOn(day), localTimeOn(day, 24));
 }
 
 LocalDate previousDay(LocalDate day) {
@@ -123,7 +126,7 @@ std::vector<DeviceUse> deviceUsage(const ShopStore& store, const std::vector<Rec
     std::int64_t playSeconds = 0;
     for (const RecordPtr& leg : legs)
         playSeconds += elapsedSeconds(*leg, now);
-    for (const RecordPtr& device : store.devices()) {
+    for (const RecordPtr& device : korvanta::devices(store)) {
         DeviceUse use{device};
         const std::string id = text(*device, "id");
         for (const RecordPtr& leg : legs)
@@ -143,8 +146,8 @@ std::vector<DeviceUse> byUse(std::vector<DeviceUse> devices) {
 
 PeakHours peakHours(const ShopStore& store, LocalDate day, TimePoint now) {
     PeakHours peak;
-    peak.usage = hourlyUsage(store.all("leg"), day, now);
-    peak.deviceCount = store.devices().size();
+    peak.usage = hourlyUsage(store.all(kinds::leg), day, now);
+    peak.deviceCount = devices(store).size();
     for (const std::int64_t seconds : peak.usage) {
         peak.total += seconds;
         peak.busiest = std::max(peak.busiest, seconds);

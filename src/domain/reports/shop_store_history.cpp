@@ -6,6 +6,7 @@
 #include "core/state_error.h"
 #include "core/unicode_text.h"
 #include "domain/shop_store.h"
+#include "domain/record_kinds.h"
 
 namespace korvanta {
 namespace {
@@ -29,7 +30,7 @@ Completion ShopStore::correctHistory(std::string legId, TimePoint start, TimePoi
         const TimePoint now = m_clock.now();
         const std::string trimmed = trimBlanks(reason);
         const Json* leg = records.find(legId);
-        const bool finishedLeg = leg && text(*leg, "kind") == "leg" && has(*leg, "closed");
+        const bool finishedLeg = leg && isKind(*leg, kinds::leg) && has(*leg, "closed");
         const Json* session = finishedLeg ? records.find(text(*leg, "group")) : nullptr;
         if (!session || !has(*session, "closed") || end < start || end > now || amount < 0 || !clearReason(trimmed))
             throw StateError(std::string(kCorrectionRefused));
@@ -58,7 +59,7 @@ Completion ShopStore::archiveHistory(std::string sessionId, std::string reason) 
     auto mutator = [sessionId = std::move(sessionId), reason = std::move(reason)](WorkingCopy& records) {
         const std::string trimmed = trimBlanks(reason);
         const Json* session = records.find(sessionId);
-        if (!session || text(*session, "kind") != "session" || !has(*session, "closed") || !clearReason(trimmed))
+        if (!session || !isKind(*session, kinds::session) || !has(*session, "closed") || !clearReason(trimmed))
             throw StateError(std::string(kArchiveRefused));
 
         // Every record of the session by its "group", whatever its kind, leaves the lists with it.

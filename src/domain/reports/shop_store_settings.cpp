@@ -1,6 +1,7 @@
 // The shop's settings: one record, changed by merging the fields a settings dialog saves.
 #include "core/state_error.h"
 #include "domain/shop_store.h"
+#include "domain/record_kinds.h"
 
 namespace korvanta {
 
@@ -13,7 +14,7 @@ Completion ShopStore::saveSettings(Json patch) {
 
         Json* settings = records.edit("settings");
         if (!settings)
-            settings = &records.put("settings", Json{{"id", "settings"}, {"kind", "settings"}});
+            settings = &records.put("settings", Json{{"id", "settings"}, {"kind", kinds::settings}});
         for (const auto& [key, value] : patch.items())
             (*settings)[key] = value;
     });

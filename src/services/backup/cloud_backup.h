@@ -19,8 +19,8 @@ public:
     virtual ~CloudBackup() = default;
 
     // Signs in and gives back the linked account's e-mail address.
-    virtual void connect(std::function<void(std::string email, std::exception_ptr error)> done) = 0;
-    virtual Completion disconnect() = 0;
+    virtual void linkAccount(std::function<void(std::string email, std::exception_ptr error)> done) = 0;
+    virtual Completion unlinkAccount() = 0;
     virtual Completion upload(const std::string& email, const std::string& envelope, const std::string& deviceId,
                               std::int64_t generation) = 0;
 

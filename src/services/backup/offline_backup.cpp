@@ -14,10 +14,6 @@
 namespace korvanta {
 namespace {
 
-std::exception_ptr refusal(std::string_view message) {
-    return std::make_exception_ptr(StateError(std::string(message)));
-}
-
 } // namespace
 
 OfflineBackup::OfflineBackup(OfflineBackupServices services, QObject* parent)
@@ -137,8 +133,8 @@ void OfflineBackup::exportEncrypted(TextDone done) {
         return done({}, refusal(kBackupNotReady));
     if (!m_store->can("backup"))
         return done({}, refusal(kNoBackupPermission));
-    auto snapshot = std::make_shared<ShopStore::BackupSnapshot>();
-    m_store->backupSnapshot([snapshot](ShopStore::BackupSnapshot taken) { *snapshot = std::move(taken); })
+    auto snapshot = std::make_shared<BackupSnapshot>();
+    m_store->backupSnapshot([snapshot](BackupSnapshot taken) { *snapshot = std::move(taken); })
         .then([this, alive = std::weak_ptr<bool>(m_alive), snapshot, key = m_recoveryKey,
                done = std::move(done)](const Completion& taken) {
             if (alive.expired())
@@ -154,7 +150,7 @@ Completion OfflineBackup::confirmKeySaved() {
     return persist();
 }
 
-Completion OfflineBackup::connect() {
+Completion OfflineBackup::linkAccount() {
     if (!keyConfirmed())
         return Completion::failure(refusal(kSaveKeyFirst));
     if (!m_cloud)
@@ -166,7 +162,7 @@ Completion OfflineBackup::connect() {
     }
     Completion done;
     afterRunningPass([this, alive = std::weak_ptr<bool>(m_alive), done] {
-        m_cloud->connect([this, alive, done](std::string address, std::exception_ptr error) {
+        m_cloud->linkAccount([this, alive, done](std::string address, std::exception_ptr error) {
             if (alive.expired())
                 return;
             if (error)
@@ -185,7 +181,7 @@ Completion OfflineBackup::connect() {
     return done;
 }
 
-Completion OfflineBackup::disconnect() {
+Completion OfflineBackup::unlinkAccount() {
     Completion done;
     afterRunningPass([this, done] {
         for (const char* key : {"email", "cloudGeneration", "lastCloud"})
@@ -193,7 +189,7 @@ Completion OfflineBackup::disconnect() {
         if (const Completion saved = persist(); saved.failed())
             return done.fail(saved.error());
         if (m_cloud)
-            m_cloud->disconnect().then([done](const Completion& forgotten) { done.settleLike(forgotten); });
+            m_cloud->unlinkAccount().then([done](const Completion& forgotten) { done.settleLike(forgotten); });
         else
             done.succeed();
     });

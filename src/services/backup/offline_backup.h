@@ -74,8 +74,9 @@ public:
     Completion persist();
     void exportEncrypted(TextDone done);
     Completion confirmKeySaved();
-    Completion connect();
-    Completion disconnect();
+    // Links a cloud account for the encrypted backups, or forgets the linked one.
+    Completion linkAccount();
+    Completion unlinkAccount();
     // Replaces the shop's data with a backup: an encrypted envelope, or a plain snapshot document
     // (the key is then not needed). Fails with the refusal for the screen.
     Completion restore(std::string backupText, std::string recoveryKey);

@@ -5,31 +5,32 @@
 #include "domain/backup/backup_document.h"
 #include "domain/accounts/snapshot.h"
 #include "services/backup/offline_backup.h"
+#include "domain/front_desk/permissions.h"
 
 namespace korvanta {
 
 Completion OfflineBackup::restore(std::string backupText, std::string recoveryKey) {
     if (m_restoring)
-        return Completion::failure(std::make_exception_ptr(StateError(std::string(kRestoreRunning))));
+        return Completion::refused(kRestoreRunning);
     if (!m_store)
-        return Completion::failure(std::make_exception_ptr(StateError(std::string(kBackupNotReady))));
-    if (m_store->configured() && text(*m_store->currentUser(), "role") != "Owner")
-        return Completion::failure(std::make_exception_ptr(StateError(std::string(kRestoreOwnerOnly))));
+        return Completion::refused(kBackupNotReady);
+    if (m_store->configured() && !isOwner(*m_store->currentUser()))
+        return Completion::refused(kRestoreOwnerOnly);
     m_restoring = true; // holds every backup pass off until the restore ends
     emit changed();
     Completion done;
     auto backup = std::make_shared<const std::string>(std::move(backupText));
     afterRunningPass([this, done, backup, key = std::move(recoveryKey)] {
         // Decrypting, parsing and checking a large backup takes seconds: off the window's thread.
-        m_jobs.run<ShopStore::RestoreSet>(
+        m_jobs.run<RestoreSet>(
             [backup, key, now = m_clock.now(), live = m_store->items()] {
                 const std::string document = isPlainSnapshot(*backup) ? *backup : BackupCodec::decrypt(*backup, key);
-                ShopStore::RestoreSet records = ShopStore::readRestoreSet(document, now);
+                RestoreSet records = readRestoreSet(document, now);
                 records.safetyCopyOf = live;
                 records.safetyCopy = encodeSnapshot(*live, now);
                 return records;
             },
-            [this, done](ShopStore::RestoreSet records, std::exception_ptr error) {
+            [this, done](RestoreSet records, std::exception_ptr error) {
                 if (error)
                     return finishRestore(done, error);
                 m_store->restoreData(std::move(records))

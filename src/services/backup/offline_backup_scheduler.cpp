@@ -48,7 +48,7 @@ std::string failureMessage(std::exception_ptr error) {
 struct OfflineBackup::Pass {
     bool forceCloud = false;
     Completion done;
-    ShopStore::BackupSnapshot snapshot;
+    BackupSnapshot snapshot;
     bool writeLocal = false;
     bool upload = false;
     std::string fileName;
@@ -96,7 +96,7 @@ Completion OfflineBackup::runPass(bool forceCloud) {
     emit changed();
     auto pass = std::make_shared<Pass>();
     pass->forceCloud = forceCloud;
-    m_store->backupSnapshot([pass](ShopStore::BackupSnapshot taken) { pass->snapshot = std::move(taken); })
+    m_store->backupSnapshot([pass](BackupSnapshot taken) { pass->snapshot = std::move(taken); })
         .then([this, alive = std::weak_ptr<bool>(m_alive), pass](const Completion& taken) {
             if (alive.expired())
                 return;

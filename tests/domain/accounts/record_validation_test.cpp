@@ -46,7 +46,7 @@ RecordMap recordsOf(const Json& items) {
 
 std::string validationMessage(const Json& items) {
     try {
-        ShopStore::validateRecords(recordsOf(items));
+        validateRecords(recordsOf(items));
     } catch (const FormatError& error) {
         return std::string("format: ") + error.what();
     } catch (const StateError& error) {

@@ -5,15 +5,12 @@
 namespace korvanta {
 namespace {
 
+using test::lastActivity;
 using test::at;
 using test::booking;
 using test::device;
 using test::minutes;
 using test::Shop;
-
-std::string lastActivity(ShopStore& store) {
-    return text(*store.all("activity").back(), "action");
-}
 
 TEST(StartSession, AnIndividualSessionGetsOneTimedLeg) {
     Shop shop;
@@ -119,7 +116,7 @@ TEST(StartSession, RefusesWithTheReasonAndWritesNothing) {
         booking("soon", "هدى", {"d2"}, at("18:30:00"), at("20:00:00")),
     });
     shop.startTimed("d3", 60);
-    using Start = ShopStore::SessionStart;
+    using Start = SessionStart;
     const struct {
         const char* rule;
         Start request;

@@ -30,7 +30,7 @@ TEST(FrontDeskPermissions, EachOperationNeedsItsOwnKey) {
         const char* key;
         std::function<Completion(ShopStore&)> operation;
         std::vector<std::string> alongside = {};
-        std::string refusal = test::kNoPermission;
+        std::string refusal = std::string(kNoPermission);
     } cases[] = {
         {"devices", [](ShopStore& s) { return s.saveDevice({.name = "PC", .rate = 100}); }},
         {"devices", [](ShopStore& s) { return s.deleteDevice("d2"); }},

@@ -1,6 +1,7 @@
 // Restoring a backup through the backup service: decryption, the owner check, and what happens
 // to the backups afterwards.
 #include "backup_service_fixture.h"
+#include "domain/accounts/snapshot.h"
 #include "core/record.h"
 #include "domain/backup/backup_codec.h"
 #include "domain/backup/backup_document.h"
@@ -37,7 +38,7 @@ private slots:
         QVERIFY(f.settle());
         QCOMPARE(integerOr(f.backup->state(), "localGeneration", 0), std::int64_t{3});
 
-        const std::string former = f.shop.store->synchronizationData();
+        const std::string former = synchronizationData(*f.shop.store);
         const Completion done = settled(f.backup->restore(fixture("shop.krbackup"), std::string("  ") + kFixtureKey));
         QVERIFY2(done.succeeded(), done.errorMessage().c_str());
         QVERIFY(!f.backup->restoring());
@@ -82,12 +83,12 @@ private slots:
         for (const auto& c : cases) {
             test::BackupServiceFixture f;
             QVERIFY(f.attach());
-            const std::string before = f.shop.store->synchronizationData();
+            const std::string before = synchronizationData(*f.shop.store);
             const Completion done = settled(f.backup->restore(c.backup, c.key));
             QVERIFY2(done.failed(), c.rule);
             QCOMPARE(done.errorMessage(), c.message);
             QVERIFY2(!f.backup->restoring(), c.rule);
-            QCOMPARE(f.shop.store->synchronizationData(), before);
+            QCOMPARE(synchronizationData(*f.shop.store), before);
             QVERIFY2(f.shop.store->isLoggedIn(), c.rule);
             QCOMPARE(f.shop.database->count("sync_recovery"), std::size_t{0});
             QCOMPARE(integerOr(f.shop.store->syncState(), "generation", 0), std::int64_t{3});
