@@ -1,8 +1,9 @@
 #include "backup_benchmarks.h"
 
 #include "core/clock.h"
-#include "domain/backup_codec.h"
-#include "domain/snapshot.h"
+#include "domain/backup/backup_codec.h"
+#include "domain/accounts/snapshot.h"
+#include "domain/backup/backup_document.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,7 +22,7 @@ constexpr benchmark::IterationCount kIterations = 2;
 // A shop of its own that restores may replace at will (always with the same records), and the
 // encrypted backup of the fixture.
 struct RestorableShop {
-    TempDirectory directory;
+    TemporaryDirectory directory{"korvanta-bench-"};
     std::unique_ptr<storage::Database> database;
     std::unique_ptr<ShopStore> store;
     std::string key = BackupCodec::newKey();
@@ -41,14 +42,14 @@ RestorableShop& restorableShop(FixtureSet& fixtures, std::size_t recordCount) {
         shop->store = std::make_unique<ShopStore>(*shop->database, SystemClock::instance());
         shop->store->load();
         shop->ownerId = fixture.ownerId;
-        shop->envelope = BackupCodec::encrypt(shop->store->synchronizationData(), shop->key);
+        shop->envelope = BackupCodec::encrypt(synchronizationData(*shop->store), shop->key);
     }
     return *shop;
 }
 
-ShopStore::BackupSnapshot takeSnapshot(ShopStore& store) {
-    ShopStore::BackupSnapshot snapshot;
-    const Completion done = store.backupSnapshot([&](ShopStore::BackupSnapshot taken) { snapshot = taken; });
+BackupSnapshot takeSnapshot(ShopStore& store) {
+    BackupSnapshot snapshot;
+    const Completion done = store.backupSnapshot([&](BackupSnapshot taken) { snapshot = taken; });
     if (!done.succeeded())
         throw std::runtime_error("the snapshot failed: " + done.errorMessage());
     return snapshot;
@@ -57,7 +58,7 @@ ShopStore::BackupSnapshot takeSnapshot(ShopStore& store) {
 void backupSnapshot(benchmark::State& state, FixtureSet& fixtures, std::size_t recordCount) {
     ShopStore& store = *restorableShop(fixtures, recordCount).store;
     for (auto _ : state) {
-        const ShopStore::BackupSnapshot snapshot = takeSnapshot(store);
+        const BackupSnapshot snapshot = takeSnapshot(store);
         if (snapshot.items->size() != recordCount) {
             state.SkipWithError("the snapshot does not hold every record");
             break;
@@ -68,7 +69,7 @@ void backupSnapshot(benchmark::State& state, FixtureSet& fixtures, std::size_t r
 void backupEncrypt(benchmark::State& state, FixtureSet& fixtures, std::size_t recordCount) {
     ShopStore& store = *restorableShop(fixtures, recordCount).store;
     const std::string key = BackupCodec::newKey();
-    const ShopStore::BackupSnapshot snapshot = takeSnapshot(store);
+    const BackupSnapshot snapshot = takeSnapshot(store);
     std::string envelope;
     for (auto _ : state)
         envelope = BackupCodec::encrypt(snapshot.data(), key);
@@ -80,8 +81,8 @@ void backupEncrypt(benchmark::State& state, FixtureSet& fixtures, std::size_t re
 void restoreRead(benchmark::State& state, FixtureSet& fixtures, std::size_t recordCount) {
     RestorableShop& shop = restorableShop(fixtures, recordCount);
     for (auto _ : state) {
-        const ShopStore::RestoreSet set =
-            ShopStore::readRestoreSet(BackupCodec::decrypt(shop.envelope, shop.key), SystemClock::instance().now());
+        const RestoreSet set =
+            readRestoreSet(BackupCodec::decrypt(shop.envelope, shop.key), SystemClock::instance().now());
         if (set.items->size() != recordCount) {
             state.SkipWithError("the restore set does not hold every record");
             break;
@@ -91,8 +92,8 @@ void restoreRead(benchmark::State& state, FixtureSet& fixtures, std::size_t reco
 
 void restoreReplace(benchmark::State& state, FixtureSet& fixtures, std::size_t recordCount) {
     RestorableShop& shop = restorableShop(fixtures, recordCount);
-    ShopStore::RestoreSet set =
-        ShopStore::readRestoreSet(BackupCodec::decrypt(shop.envelope, shop.key), SystemClock::instance().now());
+    RestoreSet set =
+        readRestoreSet(BackupCodec::decrypt(shop.envelope, shop.key), SystemClock::instance().now());
     for (auto _ : state) {
         // As the backup service does: the safety copy is rendered ahead on its worker.
         state.PauseTiming();

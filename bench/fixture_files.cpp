@@ -4,6 +4,7 @@
 #include "shop_records.h"
 #include "sqlite_kv.h"
 #include "storage/log_format.h"
+#include "domain/store_names.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -36,26 +37,14 @@ void writeShopFile(const std::filesystem::path& path, const ShopRecords& shop) {
             const std::size_t end = std::min(first + kFixtureBatch, shop.records.size());
             for (std::size_t i = first; i < end; ++i) {
                 const Json& record = shop.records[i];
-                transaction.put(ShopStore::kEntities, record.at("id").get<std::string>(), record);
+                transaction.put(stores::kEntities, record.at("id").get<std::string>(), record);
             }
         });
     }
-    database->put("sync", "state", Json{{"dirty", false}, {"generation", shop.records.size()}});
+    database->put(stores::kSyncStore, stores::kSyncKey, Json{{"dirty", false}, {"generation", shop.records.size()}});
 }
 
 } // namespace
-
-TempDirectory::TempDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "korvanta-bench-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-        throw std::system_error(errno, std::generic_category(), "cannot create " + pattern);
-    m_path = pattern;
-}
-
-TempDirectory::~TempDirectory() {
-    std::error_code ignored;
-    std::filesystem::remove_all(m_path, ignored);
-}
 
 const ShopFixture& FixtureSet::fixture(std::size_t recordCount) {
     if (const auto it = m_fixtures.find(recordCount); it != m_fixtures.end())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "core/temporary_directory.h"
 #include "domain/shop_store.h"
 #include "sqlite_kv.h"
 #include "storage/database.h"
@@ -13,20 +14,6 @@
 #include <string>
 
 namespace korvanta::bench {
-
-// A directory of its own under the system's temporary directory, removed with its contents.
-class TempDirectory {
-public:
-    TempDirectory();
-    ~TempDirectory();
-    TempDirectory(const TempDirectory&) = delete;
-    TempDirectory& operator=(const TempDirectory&) = delete;
-
-    const std::filesystem::path& path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
 
 // The same shop written once in each format. Both files stay as they were made, so every load
 // reads the same bytes; benchmarks that write work on copies.
@@ -76,7 +63,7 @@ private:
         std::unique_ptr<ShopStore> store;
     };
 
-    TempDirectory m_directory;
+    TemporaryDirectory m_directory{"korvanta-bench-"};
     std::map<std::size_t, ShopFixture> m_fixtures;
     std::map<std::size_t, LoadedShop> m_loaded;
     std::map<std::size_t, WritableShop> m_writableShops;

@@ -8,6 +8,7 @@
 #include "ui/shell/shop_app.h"
 #include "ui/shell/shop_app_state.h"
 #include "ui/shell/shop_services.h"
+#include "domain/store_values.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -60,17 +61,17 @@ struct FloorWindow {
         if (!owner)
             throw std::runtime_error("the fixture has no owner to log in");
         store->enterSession(owner);
-        const std::vector<RecordPtr> devices = store->devices();
+        const std::vector<RecordPtr> devices = korvanta::devices(*store);
         for (std::size_t number = devices.size() + 1; number <= kFloorDevices; ++number)
             check(store->saveDevice({.name = "جهاز " + std::to_string(number), .rate = 5000, .type = "PS5"}),
                   "adding a device");
         std::size_t open = 0;
-        for (const RecordPtr& device : store->devices()) {
+        for (const RecordPtr& device : korvanta::devices(*store)) {
             const std::string id = text(*device, "id");
             if (store->legFor(id))
                 continue;
             // Mostly timed play, some open; a quarter of the timed play near its end.
-            ShopStore::SessionStart start{.devices = {{id, 2}}, .name = "لاعب " + id};
+            SessionStart start{.devices = {{id, 2}}, .name = "لاعب " + id};
             if (++open % 4 != 0)
                 start.minutes = open % 3 == 0 ? 8 : 120;
             check(store->startSession(std::move(start)), "starting play");
@@ -99,7 +100,7 @@ struct FloorWindow {
     }
 
     SteppingClock clock;
-    TempDirectory directory;
+    TemporaryDirectory directory{"korvanta-bench-"};
     std::unique_ptr<storage::Database> database;
     std::unique_ptr<ShopStore> ownedStore;
     ShopStore* store = nullptr;
@@ -138,7 +139,7 @@ void dashboardTick(benchmark::State& state, FixtureSet& fixtures, std::size_t re
 // date with it.
 void dashboardRebuild(benchmark::State& state, FixtureSet& fixtures, std::size_t recordCount) {
     FloorWindow& floor = floorWindow(fixtures, recordCount);
-    const std::string deviceId = text(*floor.store->devices().front(), "id");
+    const std::string deviceId = text(*devices(*floor.store).front(), "id");
     std::uint64_t serial = 0;
     for (auto _ : state) {
         const std::string notes = "فحص رقم " + std::to_string(++serial);

@@ -2,6 +2,8 @@
 
 #include "core/ids.h"
 #include "core/stamp.h"
+#include "domain/record_kinds.h"
+#include "domain/front_desk/permissions.h"
 
 #include <algorithm>
 #include <array>
@@ -82,7 +84,7 @@ std::string Generator::hex(std::size_t digits) {
 
 Json Generator::settings() {
     return Json{{"id", "settings"},
-                {"kind", "settings"},
+                {"kind", kinds::settings},
                 {"shop", "صالة النجوم للألعاب"},
                 {"currency", "ج.م"},
                 {"rounding", 15},
@@ -98,7 +100,7 @@ Json Generator::staff(const std::string& name, const char* role, Json permission
     const std::string id = newId();
     m_staffIds.push_back(id);
     m_staffNames.push_back(name);
-    return Json{{"id", id},         {"kind", "staff"},
+    return Json{{"id", id},         {"kind", kinds::staff},
                 {"name", name},     {"username", "user" + std::to_string(m_staffIds.size())},
                 {"role", role},     {"permissions", std::move(permissions)},
                 {"salt", hex(32)},  {"hash", hex(64)},
@@ -110,7 +112,7 @@ Json Generator::device(std::size_t number) {
     m_shop.deviceIds.push_back(id);
     const std::int64_t rate = amount(1500, 3000);
     return Json{{"id", id},
-                {"kind", "device"},
+                {"kind", kinds::device},
                 {"name", "جهاز " + std::to_string(number + 1)},
                 {"type", kDeviceTypes[number % kDeviceTypes.size()]},
                 {"rate", rate},
@@ -122,12 +124,12 @@ Json Generator::product(std::size_t number) {
     const std::string id = newId();
     m_productIds.push_back(id);
     return Json{
-        {"id", id}, {"kind", "product"}, {"name", kDrinks[number % kDrinks.size()]}, {"price", amount(500, 1500)}};
+        {"id", id}, {"kind", kinds::product}, {"name", kDrinks[number % kDrinks.size()]}, {"price", amount(500, 1500)}};
 }
 
 Json Generator::customer() {
     return Json{{"id", newId()},
-                {"kind", "customer"},
+                {"kind", kinds::customer},
                 {"name", personName()},
                 {"phone", phone()},
                 {"creditMinutes", pick(4) * 30},
@@ -149,7 +151,7 @@ Json Generator::leg(bool running) {
     const std::size_t deviceIndex = running ? m_shop.runningLegs++ % kDeviceCount : pick(kDeviceCount);
     const std::string id = newId();
     Json leg{{"id", id},
-             {"kind", "leg"},
+             {"kind", kinds::leg},
              {"device", m_shop.deviceIds[deviceIndex]},
              {"deviceName", "جهاز " + std::to_string(deviceIndex + 1)},
              {"group", recentSession()},
@@ -173,7 +175,7 @@ Json Generator::session(bool open) {
     const std::string id = newId();
     m_sessionIds.push_back(id);
     Json session{{"id", id},
-                 {"kind", "session"},
+                 {"kind", kinds::session},
                  {"name", personName()},
                  {"phone", phone()},
                  {"isGroup", pick(5) == 0},
@@ -190,7 +192,7 @@ Json Generator::session(bool open) {
 Json Generator::order() {
     const std::size_t product = pick(m_productIds.size());
     return Json{{"id", newId()},
-                {"kind", "order"},
+                {"kind", kinds::order},
                 {"group", recentSession()},
                 {"product", m_productIds[product]},
                 {"name", kDrinks[product % kDrinks.size()]},
@@ -203,7 +205,7 @@ Json Generator::order() {
 Json Generator::booking(bool pending) {
     const std::size_t hoursAhead = 24 + pick(72);
     return Json{{"id", newId()},
-                {"kind", "booking"},
+                {"kind", kinds::booking},
                 {"name", personName()},
                 {"phone", phone()},
                 {"devices", Json::array({m_shop.deviceIds[pick(kDeviceCount)]})},
@@ -226,7 +228,7 @@ ShopRecords Generator::run(std::size_t count) {
     auto& records = m_shop.records;
     records.reserve(count);
     records.push_back(settings());
-    records.push_back(staff("المالك", "Owner", Json::array()));
+    records.push_back(staff("المالك", kOwnerRole, Json::array()));
     m_shop.ownerId = m_staffIds.front();
     records.push_back(staff("كريم", "Staff", Json{"sessions", "orders"}));
     records.push_back(staff("عمر", "Staff", Json{"sessions", "orders", "bookings"}));
@@ -288,7 +290,7 @@ ShopRecords makeShopRecords(std::size_t count) {
 
 Json activityRecord(const std::string& id, const std::string& action, const std::string& actor,
                     const std::string& actorId, std::string at) {
-    return Json{{"id", id},       {"kind", "activity"}, {"action", action},
+    return Json{{"id", id},       {"kind", kinds::activity}, {"action", action},
                 {"actor", actor}, {"actorId", actorId}, {"at", std::move(at)}};
 }
 

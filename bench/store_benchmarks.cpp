@@ -6,6 +6,8 @@
 #include "core/stamp.h"
 #include "shop_records.h"
 #include "sqlite_kv.h"
+#include "domain/record_kinds.h"
+#include "domain/store_names.h"
 
 #include <benchmark/benchmark.h>
 
@@ -39,7 +41,7 @@ std::string nextNotes(std::uint64_t serial) {
 void change(benchmark::State& state, FixtureSet& fixtures, std::size_t recordCount) {
     const ShopFixture& fixture = fixtures.fixture(recordCount);
     WritableShop& shop = fixtures.writableShop(recordCount);
-    const std::size_t activitiesBefore = shop.store->all("activity").size();
+    const std::size_t activitiesBefore = shop.store->all(kinds::activity).size();
 
     std::string notes;
     std::size_t compactions = 0;
@@ -64,13 +66,13 @@ void change(benchmark::State& state, FixtureSet& fixtures, std::size_t recordCou
     state.counters["compactions"] = static_cast<double>(compactions);
 
     if (text(*shop.store->find(fixture.deviceId), "notes") != notes ||
-        shop.store->all("activity").size() != activitiesBefore + static_cast<std::size_t>(state.iterations())) {
+        shop.store->all(kinds::activity).size() != activitiesBefore + static_cast<std::size_t>(state.iterations())) {
         state.SkipWithError("the store does not hold what the changes wrote");
         return;
     }
     // Read back without opening, which could compact the file under the open database.
     const storage::FileInspection inspection = storage::inspectDatabaseFile(shop.path);
-    const RecordPtr stored = inspection.image.stores.get(ShopStore::kEntities, fixture.deviceId);
+    const RecordPtr stored = inspection.image.stores.get(stores::kEntities, fixture.deviceId);
     if (!stored || text(*stored, "notes") != notes)
         state.SkipWithError("the last change is not in the file");
 }
@@ -85,7 +87,7 @@ void load(benchmark::State& state, FixtureSet& fixtures, std::size_t recordCount
         // Tearing down is not part of loading; the SQLite side is measured the same way.
         state.PauseTiming();
         const bool complete = store->items()->size() == fixture.recordCount &&
-                              store->all("device").size() == fixture.deviceCount && !database->compactedOnOpen();
+                              store->all(kinds::device).size() == fixture.deviceCount && !database->compactedOnOpen();
         store.reset();
         database.reset();
         if (!complete) {
@@ -100,7 +102,7 @@ void allDevice(benchmark::State& state, FixtureSet& fixtures, std::size_t record
     const ShopFixture& fixture = fixtures.fixture(recordCount);
     const ShopStore& store = fixtures.loadedStore(recordCount);
     for (auto _ : state) {
-        const auto devices = store.all("device");
+        const auto devices = store.all(kinds::device);
         benchmark::DoNotOptimize(devices.data());
         if (devices.size() != fixture.deviceCount) {
             state.SkipWithError("all(\"device\") did not return every device");

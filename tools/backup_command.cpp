@@ -3,8 +3,8 @@
 #include "core/clock.h"
 #include "core/record.h"
 #include "core/state_error.h"
-#include "domain/backup_codec.h"
-#include "domain/backup_document.h"
+#include "domain/backup/backup_codec.h"
+#include "domain/backup/backup_document.h"
 #include "domain/shop_store.h"
 #include "tool_options.h"
 
@@ -86,7 +86,7 @@ int verify(const std::string& backup, const std::string& key, std::ostream& out,
         return kUnopened;
     }
     try {
-        const ShopStore::RestoreSet set = ShopStore::readRestoreSet(document, SystemClock::instance().now());
+        const RestoreSet set = readRestoreSet(document, SystemClock::instance().now());
         std::map<std::string, std::size_t> kinds;
         set.items->forEach([&](const std::string&, const RecordPtr& record) { ++kinds[text(*record, "kind")]; });
         for (const auto& [kind, count] : kinds)

@@ -8,6 +8,7 @@
 #include "core/local_day.h"
 #include "core/record.h"
 #include "storage/database.h"
+#include "domain/record_kinds.h"
 
 #include <charconv>
 #include <ostream>
@@ -35,7 +36,7 @@ LocalDate daysBefore(LocalDate day, int count) {
 
 // The menu's Turkish coffee gets a new name and price half-way, so earlier orders keep the old ones.
 void renameCoffee(DemoShop& shop) {
-    for (const RecordPtr& product : shop.store.all("product"))
+    for (const RecordPtr& product : shop.store.all(kinds::product))
         if (text(*product, "name") == "قهوة تركي")
             shop.ok(shop.store.saveProduct({.available = true,
                                             .category = text(*product, "category"),
@@ -68,7 +69,8 @@ void liveAllDays(DemoShop& shop, const DemoOptions& options) {
 std::string summary(const ShopStore& store) {
     std::string lines;
     for (const char* kind :
-         {"device", "product", "customer", "session", "leg", "order", "booking", "queue", "controller", "activity"})
+         {kinds::device, kinds::product, kinds::customer, kinds::session, kinds::leg, kinds::order, kinds::booking,
+          kinds::queue, kinds::controller, kinds::activity})
         lines += std::string(kind) + ": " + std::to_string(store.all(kind).size()) + "\n";
     return lines;
 }

@@ -5,6 +5,7 @@
 #include "demo_shop.h"
 
 #include "core/record.h"
+#include "domain/record_kinds.h"
 
 #include <algorithm>
 #include <functional>
@@ -112,7 +113,7 @@ private:
         }
     }
 
-    std::string begin(ShopStore::SessionStart start) {
+    std::string begin(SessionStart start) {
         const std::string device = start.devices.front().first;
         m_shop.ok(store().startSession(std::move(start)), "start");
         return text(*store().legFor(device), "group");
@@ -131,7 +132,7 @@ private:
             auto orderId = std::make_shared<std::string>();
             steps.push_back({at, [this, &session, product, quantity, orderId] {
                                  m_shop.ok(store().addOrder(session, product, quantity, ""), "order");
-                                 *orderId = m_shop.newest("order");
+                                 *orderId = m_shop.newest(kinds::order);
                              }});
             if (random().chance(12)) {
                 const std::string reason = random().pick(kCancelReasons);
@@ -149,7 +150,7 @@ private:
         std::int64_t planned =
             fit(start, timed ? random().pick(std::vector<std::int64_t>{30, 60, 90, 120}) : random().between(30, 180));
         const std::int64_t players = random().chance(70) ? 1 : random().between(2, 4);
-        ShopStore::SessionStart request{.devices = {{id(device), players}},
+        SessionStart request{.devices = {{id(device), players}},
                                         .minutes = timed ? std::optional<std::int64_t>(planned) : std::nullopt,
                                         .name = random().chance(30) ? "" : m_shop.customerName(),
                                         .phone = random().chance(40) ? m_shop.phone() : ""};
@@ -188,7 +189,7 @@ private:
         if (planned < 30)
             return plainVisit(first);
 
-        ShopStore::SessionStart request{.isGroup = true, .name = random().pick(kGroupNames)};
+        SessionStart request{.isGroup = true, .name = random().pick(kGroupNames)};
         for (const std::size_t device : used)
             request.devices.emplace_back(id(device), random().between(1, 4));
         if (random().chance(40))
@@ -297,7 +298,7 @@ private:
                                                  .players = players,
                                                  .start = start}),
                                    "booking");
-                         booking = m_shop.newest("booking");
+                         booking = m_shop.newest(kinds::booking);
                      }},
                     {bookedAt + minutes(5), [&] { m_shop.ok(store().bookingStatus(booking, "مؤكد"), "confirm"); }}};
         if (random().chance(50))
@@ -330,7 +331,7 @@ private:
                                           .phone = m_shop.phone(),
                                           .start = start}),
                             "booking");
-                  booking = m_shop.newest("booking");
+                  booking = m_shop.newest(kinds::booking);
               }},
              {settled,
               [&] { m_shop.ok(store().bookingStatus(booking, cancelled ? "ملغي" : "لم يحضر"), "missed booking"); }}},

@@ -4,7 +4,8 @@
 
 #include "core/record.h"
 #include "core/stamp.h"
-#include "domain/billing.h"
+#include "domain/billing/billing.h"
+#include "domain/record_kinds.h"
 
 #include <algorithm>
 
@@ -23,7 +24,7 @@ std::vector<std::string> freeDevices(const DemoShop& shop) {
 void correctOneLeg(DemoShop& shop, TimePoint now) {
     // The longest finished leg got stopped late: the owner takes ten minutes and a little money off.
     RecordPtr longest;
-    for (const RecordPtr& leg : shop.store.all("leg")) {
+    for (const RecordPtr& leg : shop.store.all(kinds::leg)) {
         const RecordPtr session = has(*leg, "closed") ? shop.store.find(text(*leg, "group")) : nullptr;
         if (session && has(*session, "closed") && !has(*leg, "corrections") &&
             (!longest || elapsedSeconds(*leg, now) > elapsedSeconds(*longest, now)))
@@ -67,7 +68,7 @@ void setUpPresent(DemoShop& shop, TimePoint now) {
                         .players = 2,
                         .start = now - minutes(30)}),
             "booking for now");
-    const std::string booking = shop.newest("booking");
+    const std::string booking = shop.newest(kinds::booking);
     shop.at(now - minutes(30));
     shop.ok(store.startSession({.bookingId = booking, .devices = {{free[2], 2}}, .minutes = 90, .name = "سيف إبراهيم"}),
             "booking played");
@@ -94,7 +95,7 @@ void setUpPresent(DemoShop& shop, TimePoint now) {
                         .phone = shop.phone(),
                         .start = tomorrow - minutes(120)}),
             "booking to confirm");
-    shop.ok(store.bookingStatus(shop.newest("booking"), "مؤكد"), "confirm");
+    shop.ok(store.bookingStatus(shop.newest(kinds::booking), "مؤكد"), "confirm");
     shop.ok(store.book({.isGroup = true,
                         .minutes = 180,
                         .name = "بطولة فيفا",
@@ -109,7 +110,7 @@ void setUpPresent(DemoShop& shop, TimePoint now) {
                         .phone = shop.phone(),
                         .start = now + minutes(20)}),
             "booking arriving");
-    shop.ok(store.bookingStatus(shop.newest("booking"), "وصل العميل"), "arrived");
+    shop.ok(store.bookingStatus(shop.newest(kinds::booking), "وصل العميل"), "arrived");
 
     // The walk-in queue.
     const struct {
@@ -128,7 +129,7 @@ void setUpPresent(DemoShop& shop, TimePoint now) {
                     {.deviceType = entry.type, .name = entry.name, .phone = shop.phone(), .players = entry.players}),
                 "queue");
         if (std::string(entry.status) != "منتظر") {
-            const std::string id = shop.newest("queue");
+            const std::string id = shop.newest(kinds::queue);
             shop.at(now - minutes(entry.minutesAgo / 2));
             shop.ok(store.queueStatus(id, entry.status), "queue status");
         }
@@ -138,7 +139,7 @@ void setUpPresent(DemoShop& shop, TimePoint now) {
     shop.at(now);
     const std::vector<std::pair<std::string, std::string>> states = {
         {"مستخدمة", ""}, {"مستخدمة", ""}, {"شحن", "البطارية ضعيفة"}, {"عطل", "زر X لا يستجيب"}, {"مستخدمة", ""}};
-    const std::vector<RecordPtr> controllers = store.all("controller");
+    const std::vector<RecordPtr> controllers = store.all(kinds::controller);
     for (std::size_t i = 0; i < states.size() && i < controllers.size(); ++i)
         shop.ok(store.saveController(text(*controllers[i], "id"), text(*controllers[i], "name"), states[i].second,
                                      states[i].first),

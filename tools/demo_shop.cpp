@@ -4,8 +4,10 @@
 #include "core/ids.h"
 
 #include "core/record.h"
-#include "domain/permissions.h"
-#include "domain/settings_input.h"
+#include "domain/front_desk/permissions.h"
+#include "domain/reports/settings_input.h"
+#include "domain/store_values.h"
+#include "domain/record_kinds.h"
 
 namespace korvanta::tool {
 namespace {
@@ -90,7 +92,7 @@ void setUpShop(DemoShop& shop, TimePoint at) {
     permissions.insert(permissions.end(), {"orders", "players", "queue", "controllers"});
     shop.employeePassword = "demo-" + newId(at);
     shop.ok(store.saveStaff("منى عادل", "mona", shop.employeePassword, "Employee", permissions), "employee");
-    shop.employeeId = shop.newest("staff");
+    shop.employeeId = shop.newest(kinds::staff);
 
     const std::vector<DeviceSpec> devices = {
         {"PS5 ١", "PS5", 0, 8000, 5000, false, false, {"EA FC 25", "Call of Duty", "Mortal Kombat 1"}},
@@ -110,12 +112,12 @@ void setUpShop(DemoShop& shop, TimePoint at) {
                                   .multiplayerRate = spec.multiplayerRate,
                                   .name = spec.name,
                                   .notes = spec.maintenance ? "مروحة التبريد تحتاج تغيير" : "",
-                                  .rate = spec.rate ? spec.rate : store.defaultRate(spec.vip ? "PS5 VIP" : spec.type),
+                                  .rate = spec.rate ? spec.rate : defaultRate(store, spec.vip ? "PS5 VIP" : spec.type),
                                   .type = spec.type,
                                   .vip = spec.vip}),
                 std::string("device ") + spec.name);
         if (!spec.maintenance)
-            shop.devices.push_back(shop.newest("device"));
+            shop.devices.push_back(shop.newest(kinds::device));
     }
 
     const std::vector<ProductSpec> products = {
@@ -135,10 +137,10 @@ void setUpShop(DemoShop& shop, TimePoint at) {
                                    .price = spec.price}),
                 std::string("product ") + spec.name);
         if (spec.available && std::string(spec.name) != "كرواسون")
-            shop.products.push_back(shop.newest("product"));
+            shop.products.push_back(shop.newest(kinds::product));
     }
     pause(shop);
-    shop.ok(store.archiveProduct(shop.newest("product")), "archived product"); // no longer sold
+    shop.ok(store.archiveProduct(shop.newest(kinds::product)), "archived product"); // no longer sold
 
     const std::vector<std::pair<std::string, std::int64_t>> customers = {
         {"أحمد سمير", 600}, {"يوسف منصور", 300}, {"ليلى جمال", 180}, {"كريم فتحي", 0}, {"مروان شريف", 0}};
@@ -147,7 +149,7 @@ void setUpShop(DemoShop& shop, TimePoint at) {
         shop.ok(store.saveCustomer(name, shop.phone(), credit ? "يفضل PS5" : ""), "customer " + name);
         if (credit == 0)
             continue;
-        const std::string id = shop.newest("customer");
+        const std::string id = shop.newest(kinds::customer);
         shop.ok(store.addCustomerCredit(id, credit), "credit for " + name);
         shop.creditCustomers.push_back(id);
     }

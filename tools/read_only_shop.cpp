@@ -1,8 +1,8 @@
 #include "read_only_shop.h"
 
 #include "storage/log_format.h"
+#include "domain/store_names.h"
 
-#include <cstdlib>
 #include <stdexcept>
 
 namespace korvanta::tool {
@@ -18,24 +18,20 @@ ReadOnlyShop::ReadOnlyShop(const std::filesystem::path& dataDir, const Clock& cl
         throw std::runtime_error("the first line of " + databaseFile.string() + " is not a readable header");
     m_damaged = inspection.image.stats.damaged();
 
-    std::string pattern = (std::filesystem::temp_directory_path() / "korvanta-tool-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot make a temporary directory");
-    m_scratch = pattern;
+    m_scratch = std::make_unique<TemporaryDirectory>("korvanta-tool-");
     try {
-        m_copy = storage::Database::open(m_scratch / "korvanta.db");
+        m_copy = storage::Database::open(m_scratch->file("korvanta.db"));
         m_copy->transaction([&](storage::Transaction& transaction) {
-            if (const storage::StoreRecords* entities = inspection.image.stores.find(ShopStore::kEntities))
+            if (const storage::StoreRecords* entities = inspection.image.stores.find(stores::kEntities))
                 for (const auto& [key, record] : *entities)
-                    transaction.put(ShopStore::kEntities, key, record);
+                    transaction.put(stores::kEntities, key, record);
         });
         m_store = std::make_unique<ShopStore>(*m_copy, clock);
         m_store->load();
     } catch (...) {
+        // The store and the copy go before the directory that holds the copy.
         m_store.reset();
         m_copy.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(m_scratch, ignored);
         throw;
     }
 }
@@ -43,8 +39,6 @@ ReadOnlyShop::ReadOnlyShop(const std::filesystem::path& dataDir, const Clock& cl
 ReadOnlyShop::~ReadOnlyShop() {
     m_store.reset();
     m_copy.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(m_scratch, ignored);
 }
 
 } // namespace korvanta::tool

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/clock.h"
+#include "core/temporary_directory.h"
 #include "domain/shop_store.h"
 #include "storage/database.h"
 
@@ -25,7 +26,7 @@ public:
     bool damaged() const { return m_damaged; }
 
 private:
-    std::filesystem::path m_scratch;
+    std::unique_ptr<TemporaryDirectory> m_scratch; // declared first: it goes last
     std::unique_ptr<storage::Database> m_copy;
     std::unique_ptr<ShopStore> m_store;
     bool m_damaged = false;

@@ -5,7 +5,7 @@
 #include "tool_options.h"
 
 #include "core/clock.h"
-#include "domain/csv_export.h"
+#include "domain/reports/csv_export.h"
 #include "domain/shop_store.h"
 
 #include <fstream>

@@ -159,7 +159,7 @@ void tourTheSessionScreens(Tour& tour, ui::ShopApp& shell) {
     closeDialogs(shell);
 
     // The receipt of the session finished last.
-    ShopStore& store = shell.state().s();
+    ShopStore& store = shell.state().store();
     RecordPtr latest;
     for (const RecordPtr& session : store.all("session"))
         if (has(*session, "closed") && (!latest || text(*session, "closed") > text(*latest, "closed")))

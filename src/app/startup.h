@@ -2,8 +2,8 @@
 
 #include "domain/shop_store.h"
 #include "services/alerts/session_alerts_startup.h"
-#include "services/cloud_backup.h"
-#include "services/offline_backup.h"
+#include "services/backup/cloud_backup.h"
+#include "services/backup/offline_backup.h"
 #include "services/secret_store.h"
 #include "services/timer_source.h"
 #include "storage/database.h"

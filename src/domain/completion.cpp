@@ -1,5 +1,7 @@
 #include "domain/completion.h"
 
+#include "core/state_error.h"
+
 #include <stdexcept>
 
 namespace korvanta {
@@ -22,6 +24,10 @@ Completion Completion::failure(std::exception_ptr error) {
     Completion completion;
     completion.fail(std::move(error));
     return completion;
+}
+
+Completion Completion::refused(std::string_view message) {
+    return failure(refusal(message));
 }
 
 bool Completion::isPending() const { return m_state->status == State::Status::Pending; }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace korvanta {
@@ -16,6 +17,7 @@ public:
 
     static Completion success();
     static Completion failure(std::exception_ptr error);
+    static Completion refused(std::string_view message); // failed with the refusal (a StateError)
 
     bool isPending() const;
     bool succeeded() const;

@@ -2,7 +2,8 @@
 
 #include "core/record.h"
 #include "core/stamp.h"
-#include "domain/availability.h"
+#include "domain/billing/availability.h"
+#include "domain/record_kinds.h"
 
 #include <algorithm>
 #include <utility>
@@ -45,15 +46,15 @@ void eraseSorted(std::vector<std::size_t>& positions, std::size_t position) {
 } // namespace
 
 bool RecordIndexes::isRunningLeg(const Json& record) {
-    return textView(record, "kind") == "leg" && !isDeleted(record) && !has(record, "closed");
+    return isKind(record, kinds::leg) && !isDeleted(record) && !has(record, "closed");
 }
 
 bool RecordIndexes::isOpenSession(const Json& record) {
-    return textView(record, "kind") == "session" && !isDeleted(record) && !has(record, "closed");
+    return isKind(record, kinds::session) && !isDeleted(record) && !has(record, "closed");
 }
 
 bool RecordIndexes::isPendingBooking(const Json& record) {
-    return textView(record, "kind") == "booking" && !isDeleted(record) && isPending(record);
+    return isKind(record, kinds::booking) && !isDeleted(record) && isPending(record);
 }
 
 void RecordIndexes::rebuild(const RecordMap& items) {

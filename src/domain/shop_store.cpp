@@ -2,16 +2,20 @@
 
 #include "core/record.h"
 #include "storage/database.h"
+#include "domain/record_kinds.h"
+#include "domain/front_desk/permissions.h"
+#include "domain/store_names.h"
 
 #include <algorithm>
 
 namespace korvanta {
 namespace {
 
-constexpr std::string_view kSyncStore = "sync";
-constexpr std::string_view kSyncKey = "state";
-constexpr std::string_view kAuthStore = "auth";
-constexpr std::string_view kSessionKey = "session";
+using stores::kAuthStore;
+using stores::kEntities;
+using stores::kSessionKey;
+using stores::kSyncKey;
+using stores::kSyncStore;
 
 const RecordPtr& emptyRecord() {
     static const RecordPtr empty = std::make_shared<const Json>(Json::object());
@@ -38,7 +42,7 @@ void ShopStore::load() {
     // Only an enabled staff record comes back logged in after a restart.
     if (const RecordPtr session = m_database.get(kAuthStore, kSessionKey); session && session->is_object()) {
         const RecordPtr user = m_items->find(text(*session, "user"));
-        if (user && text(*user, "kind") == "staff" && !flag(*user, "disabled"))
+        if (user && isKind(*user, kinds::staff) && !flag(*user, "disabled"))
             m_currentUserRecord = user;
     }
     notify();
@@ -107,13 +111,13 @@ RecordPtr ShopStore::currentUser() const {
 }
 
 bool ShopStore::configured() const {
-    return std::any_of(m_indexes.positionsOf("staff").begin(), m_indexes.positionsOf("staff").end(),
+    return std::any_of(m_indexes.positionsOf(kinds::staff).begin(), m_indexes.positionsOf(kinds::staff).end(),
                        [&](std::size_t position) { return !isDeleted(*m_items->recordAt(position)); });
 }
 
 bool ShopStore::can(std::string_view permission) const {
     const RecordPtr user = currentUser();
-    if (text(*user, "role") == "Owner")
+    if (isOwner(*user))
         return true;
     const auto permissions = user->find("permissions");
     if (permissions == user->end() || !permissions->is_array())

@@ -5,6 +5,8 @@
 #include "domain/shop_store.h"
 #include "storage/database.h"
 #include "storage/value_codec.h"
+#include "domain/record_kinds.h"
+#include "domain/store_names.h"
 
 namespace korvanta {
 namespace {
@@ -35,7 +37,7 @@ Json ShopStore::activityRecord(const std::string& id, const std::string& action)
     const RecordPtr user = currentUser();
     const std::string name = text(*user, "name");
     return Json{{"id", id},
-                {"kind", "activity"},
+                {"kind", kinds::activity},
                 {"action", action},
                 {"actor", name.empty() ? std::string(kOwnerActorName) : name},
                 {"actorId", text(*user, "id")},
@@ -70,8 +72,8 @@ Completion ShopStore::runChange(const std::string& permission, const std::string
 
     m_database.transaction([&](storage::Transaction& transaction) {
         for (const Commit& commit : commits)
-            transaction.put(kEntities, *commit.id, commit.record);
-        transaction.put("sync", "state", sync);
+            transaction.put(stores::kEntities, *commit.id, commit.record);
+        transaction.put(stores::kSyncStore, stores::kSyncKey, sync);
     });
 
     auto next = std::make_shared<RecordMap>(*committed);

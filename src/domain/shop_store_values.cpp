@@ -1,28 +1,34 @@
+#include "domain/store_values.h"
+
 #include "core/money.h"
 #include "core/record.h"
-#include "domain/settings_defaults.h"
+#include "domain/reports/settings_defaults.h"
 #include "domain/shop_store.h"
 
 #include <cmath>
 
 namespace korvanta {
 
-Json ShopStore::setting(std::string_view key) const {
-    const RecordPtr record = settings();
+std::vector<RecordPtr> devices(const ShopStore& store) {
+    return store.all(kinds::device);
+}
+
+Json setting(const ShopStore& store, std::string_view key) {
+    const RecordPtr record = store.settings();
     const auto it = record->find(key);
     return it == record->end() || it->is_null() ? settingDefault(key) : *it;
 }
 
-std::string ShopStore::money(std::int64_t amount) const {
-    const RecordPtr record = settings();
+std::string money(const ShopStore& store, std::int64_t amount) {
+    const RecordPtr record = store.settings();
     const auto currency = record->find("currency");
     return formatMoney(amount, currency != record->end() && currency->is_string()
                                    ? currency->get<std::string>()
                                    : settingDefault("currency").get<std::string>());
 }
 
-std::vector<std::string> ShopStore::deviceTypes() const {
-    const RecordPtr record = settings();
+std::vector<std::string> deviceTypes(const ShopStore& store) {
+    const RecordPtr record = store.settings();
     std::vector<std::string> types;
     if (const auto stored = record->find("deviceTypes"); stored != record->end() && stored->is_array())
         for (const Json& type : *stored)
@@ -34,8 +40,8 @@ std::vector<std::string> ShopStore::deviceTypes() const {
     return types;
 }
 
-std::int64_t ShopStore::defaultRate(std::string_view type) const {
-    const RecordPtr record = settings();
+std::int64_t defaultRate(const ShopStore& store, std::string_view type) {
+    const RecordPtr record = store.settings();
     const auto prices = record->find("typePrices");
     if (prices == record->end() || !prices->is_object())
         return 0;

@@ -1,6 +1,7 @@
 #include "domain/working_copy.h"
 
 #include "core/record.h"
+#include "domain/record_kinds.h"
 
 #include <algorithm>
 
@@ -47,17 +48,17 @@ std::vector<const Json*> WorkingCopy::ofKind(std::string_view kind) const {
     std::vector<std::pair<std::size_t, const Json*>> found;
     for (const std::size_t position : m_indexes.positionsOf(kind)) {
         const Json* record = find(m_committed.idAt(position));
-        if (text(*record, "kind") == kind)
+        if (isKind(*record, kind))
             found.emplace_back(position, record);
     }
     // Records this change wrote may have been given the kind, or be new.
     for (const auto& [id, slot] : m_written) {
-        if (text(*slot.record, "kind") != kind)
+        if (!isKind(*slot.record, kind))
             continue;
         if (!slot.committedPosition) {
             const auto order = std::find(m_added.begin(), m_added.end(), id) - m_added.begin();
             found.emplace_back(m_committed.size() + static_cast<std::size_t>(order), slot.record.get());
-        } else if (text(*m_committed.recordAt(*slot.committedPosition), "kind") != kind) {
+        } else if (!isKind(*m_committed.recordAt(*slot.committedPosition), kind)) {
             found.emplace_back(*slot.committedPosition, slot.record.get());
         }
     }

@@ -1,6 +1,6 @@
 #include "services/threaded_password_hasher.h"
 
-#include "domain/password.h"
+#include "domain/accounts/password.h"
 
 #include <QMetaObject>
 

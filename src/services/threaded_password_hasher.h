@@ -1,6 +1,6 @@
 #pragma once
 
-#include "domain/password_hasher.h"
+#include "domain/accounts/password_hasher.h"
 
 #include <QObject>
 #include <QThreadPool>

@@ -1,5 +1,6 @@
 #include "core/record.h"
 #include "support/store_fixture.h"
+#include "domain/store_values.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ TEST(ShopStoreLoad, ReadsRecordsInKeyOrderAndListsSkipDeletedOnes) {
         t.put("entities", "d0", Json{{"id", "d0"}, {"kind", "device"}, {"deleted", true}});
         t.put("sync", "state", Json{{"dirty", false}, {"generation", 7}, {"revision", 3}});
     });
-    const auto devices = f.store->devices();
+    const auto devices = korvanta::devices(*f.store);
     ASSERT_EQ(devices.size(), 2u);
     EXPECT_EQ(devices[0]->at("id"), "d1");
     EXPECT_EQ(devices[1]->at("id"), "d2");

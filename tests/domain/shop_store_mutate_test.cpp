@@ -4,6 +4,7 @@
 #include "core/state_error.h"
 #include "storage/storage_error.h"
 #include "support/store_fixture.h"
+#include "domain/store_values.h"
 
 #include <gtest/gtest.h>
 
@@ -73,8 +74,8 @@ TEST(ShopStoreMutate, RefusedChangesWriteNothing) {
         ShopStore::Mutator mutator;
         std::string message;
     } cases[] = {
-        {"nobody logged in", "", "book", rename("d1", "x"), std::string(ShopStore::kNoPermission)},
-        {"missing permission", "manager", "reports", rename("d1", "x"), std::string(ShopStore::kNoPermission)},
+        {"nobody logged in", "", "book", rename("d1", "x"), std::string(kNoPermission)},
+        {"missing permission", "manager", "reports", rename("d1", "x"), std::string(kNoPermission)},
         {"mutator refuses after editing", "owner", "book",
          [](WorkingCopy& records) {
              (*records.edit("d1"))["name"] = "x";
@@ -106,7 +107,7 @@ TEST(ShopStoreMutate, RefusedChangesWriteNothing) {
         });
         EXPECT_TRUE(done.failed()) << c.rule;
         EXPECT_EQ(done.errorMessage(), c.message) << c.rule;
-        EXPECT_EQ(mutatorRan, c.message != ShopStore::kNoPermission) << c.rule;
+        EXPECT_EQ(mutatorRan, c.message != kNoPermission) << c.rule;
         EXPECT_EQ(readFile(f.databasePath()), fileBefore) << c.rule;
         EXPECT_EQ(f.store->items(), itemsBefore) << c.rule;
         EXPECT_EQ(f.store->find("d1")->at("name"), "PS5 ١") << c.rule;
@@ -123,7 +124,7 @@ TEST(ShopStoreMutate, AUserDisabledWhileLoggedInIsRefused) {
     // The session began before the owner's change reached this store.
     f.logIn("manager");
     const Completion done = f.store->_mutate("book", "x", rename("d1", "x"));
-    EXPECT_EQ(done.errorMessage(), ShopStore::kNoPermission);
+    EXPECT_EQ(done.errorMessage(), kNoPermission);
 }
 
 TEST(ShopStoreMutate, AnUnchangedValueWritesOnlyTheActivityAndTheSyncState) {
@@ -172,13 +173,13 @@ TEST(ShopStoreMutate, TheMutatorSeesItsOwnEditsAndStoreReadsSeeTheCommittedState
                         (*r.edit("d1"))["deleted"] = true;
                         EXPECT_EQ(r.ofKind("device").size(), 2u);
                         EXPECT_EQ(r.find("d2")->at("name"), "Xbox");
-                        EXPECT_EQ(f.store->devices().size(), 1u);
+                        EXPECT_EQ(devices(*f.store).size(), 1u);
                         EXPECT_EQ(f.store->find("d2"), nullptr);
                         std::vector<std::string> order;
                         r.forEach([&](const std::string& id, const Json&) { order.push_back(id); });
                         EXPECT_EQ(order.back(), "d2");
                     }).succeeded());
-    const auto devices = f.store->devices();
+    const auto devices = korvanta::devices(*f.store);
     ASSERT_EQ(devices.size(), 1u);
     EXPECT_EQ(devices[0]->at("id"), "d2");
 }

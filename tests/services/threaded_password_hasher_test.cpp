@@ -1,5 +1,5 @@
 #include "core/record.h"
-#include "domain/password.h"
+#include "domain/accounts/password.h"
 #include "domain/shop_store.h"
 #include "services/threaded_password_hasher.h"
 #include "storage/database.h"

@@ -1,35 +1,18 @@
 #pragma once
 
-#include <cstdlib>
+#include "core/temporary_directory.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 
 namespace korvanta::test {
 
 // A fresh directory removed with everything in it when the test ends.
-class TempDir {
+class TempDir : public TemporaryDirectory {
 public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "korvanta-test-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        m_path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::filesystem::path& path() const { return m_path; }
-    std::filesystem::path file(const std::string& name) const { return m_path / name; }
-
-private:
-    std::filesystem::path m_path;
+    TempDir() : TemporaryDirectory("korvanta-test-") {}
 };
 
 inline std::string readFile(const std::filesystem::path& path) {

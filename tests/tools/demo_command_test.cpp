@@ -11,6 +11,8 @@
 #include "support/fake_clock.h"
 #include "support/local_zone.h"
 #include "support/temp_dir.h"
+#include "domain/store_names.h"
+#include "domain/accounts/record_validation.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +42,7 @@ int build(const std::filesystem::path& dir, std::uint64_t seed, std::string* err
 std::vector<std::string> content(const std::filesystem::path& dir) {
     const auto database = storage::Database::open(dir / "korvanta.db");
     std::set<std::string> ids;
-    database->forEach(ShopStore::kEntities, [&](const std::string& key, const RecordPtr&) { ids.insert(key); });
+    database->forEach(stores::kEntities, [&](const std::string& key, const RecordPtr&) { ids.insert(key); });
     std::function<void(Json&)> blank = [&](Json& value) {
         if (value.is_string() && ids.count(value.get<std::string>()))
             value = "<id>";
@@ -49,7 +51,7 @@ std::vector<std::string> content(const std::filesystem::path& dir) {
                 blank(inner);
     };
     std::vector<std::string> records;
-    database->forEach(ShopStore::kEntities, [&](const std::string&, const RecordPtr& record) {
+    database->forEach(stores::kEntities, [&](const std::string&, const RecordPtr& record) {
         Json copy = *record;
         for (const char* secret : {"salt", "hash", "accountKey"})
             copy.erase(secret);
@@ -70,7 +72,7 @@ TEST(DemoCommand, BuildsALivedInShopThatOpensAndLogsIn) {
     test::FakeClock clock(kNow);
     ShopStore store(*database, clock);
     store.load();
-    EXPECT_NO_THROW(ShopStore::validateRecords(*store.items()));
+    EXPECT_NO_THROW(validateRecords(*store.items()));
     const Completion login = store.login("sara", "sara-password-1");
     EXPECT_TRUE(login.succeeded()) << login.errorMessage();
 

@@ -1,6 +1,6 @@
 // "report csv" writes the same bytes the reports page saves, and never touches the shop's file.
 #include "db_commands.h"
-#include "domain/csv_export.h"
+#include "domain/reports/csv_export.h"
 #include "domain/reports/report_records.h"
 #include "report_command.h"
 

@@ -2,8 +2,9 @@
 // heading, the cards following the clock, the filters, the refusals, and a page that stays put while
 // the records change and backups run.
 #include "core/record.h"
+#include "domain/store_values.h"
 #include "core/stamp.h"
-#include "services/offline_backup.h"
+#include "services/backup/offline_backup.h"
 #include "support/gui_input.h"
 #include "support/gui_test_main.h"
 #include "support/manual_timers.h"
@@ -152,7 +153,7 @@ private slots:
         QTRY_VERIFY(!dialog);
 
         floor.redraw();
-        const RecordPtr saved = floor.store().devices().front();
+        const RecordPtr saved = devices(floor.store()).front();
         QCOMPARE(text(*saved, "type"), std::string("PS4"));
         QCOMPARE(integerOr(*saved, "rate", 0), std::int64_t{4000});
         DeviceCard* card = floor.page()->board()->card(text(*saved, "id"));
@@ -218,7 +219,7 @@ private slots:
         QCOMPARE(card->findChild<Badge*>("cardBadge")->text(), QStringLiteral("انتهى الوقت"));
         QCOMPARE(label(card, "cardCaption"), QStringLiteral("تجاوز الوقت المحدد"));
         QCOMPARE(clock(card), QStringLiteral("−00:01:15"));
-        QCOMPARE(card->findChild<ClockFace*>("cardClock")->colour(), theme::color(theme::Role::Danger));
+        QCOMPARE(card->findChild<ClockFace*>("cardClock")->colour(), theme::colour(theme::Role::Danger));
         // The card left the ending-soon filter as its state moved on.
         QVERIFY(!card->isVisible());
         QVERIFY(floor.page()->findChild<EmptyPanel*>("noMatchPanel")->isVisible());

@@ -1,6 +1,7 @@
 // The devices page and the device dialog: the rates as typed, the games, the switches, the rights
 // that gate a rate change, and archiving with its confirmation.
 #include "core/record.h"
+#include "domain/store_values.h"
 #include "core/stamp.h"
 #include "support/gui_input.h"
 #include "support/gui_test_main.h"
@@ -196,13 +197,13 @@ private slots:
             QTRY_COMPARE(dialog->errorText(), QString::fromUtf8(c.refusal));
             QCOMPARE(dialog->nameInput()->text(), QStringLiteral("PS5 3"));
         }
-        QCOMPARE(window.shell.shop.store->devices().size(), std::size_t{2});
+        QCOMPARE(devices(*window.shell.shop.store).size(), std::size_t{2});
 
         dialog->groupRateInput()->clear();
         dialog->rateInput()->setText(QStringLiteral("1.005"));
         dialog->submitButton()->click();
         QTRY_VERIFY(!dialog);
-        const RecordPtr added = window.shell.shop.store->devices().back();
+        const RecordPtr added = devices(*window.shell.shop.store).back();
         QCOMPARE(integerOr(*added, "rate", 0), std::int64_t{101});
         QVERIFY(added->at("groupRate").is_null());
     }

@@ -3,6 +3,7 @@
 // on the way) and the printer setup's own rules.
 #include "session_window.h"
 
+#include "domain/store_values.h"
 #include "services/printing/bluetooth_connector.h"
 #include "services/printing/paper_format.h"
 #include "services/printing/printed_lines.h"
@@ -187,7 +188,7 @@ private slots:
         QTest::keyClick(setup->portInput()->lineEdit(), Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(!setup, 5000);
         QTRY_VERIFY_WITH_TIMEOUT(!preview, 5000); // printed: the preview has done its work
-        QVERIFY(lounge.store().setting("printer") == networkPrinter(printer.port()));
+        QVERIFY(setting(lounge.store(), "printer") == networkPrinter(printer.port()));
 
         QTRY_COMPARE(printer.connections, 2);
         QTRY_VERIFY(printer.hungUp);
@@ -213,7 +214,7 @@ private slots:
         QTRY_VERIFY(!preview->isBusy());
         QVERIFY(preview->isVisible());
         QCOMPARE(preview->errorText(), QString());
-        QVERIFY(lounge.store().setting("printer").is_null());
+        QVERIFY(setting(lounge.store(), "printer").is_null());
     }
 
     void theSetupRefusesWhatCannotBeAPrinterAndKeepsTheChosenBluetoothPrinter() {
@@ -265,13 +266,13 @@ private slots:
             setup->submitButton()->click();
             QCOMPARE(setup->errorText(), QStringLiteral("أدخل عنوان IP صحيحاً ومنفذ الطابعة"));
         }
-        QVERIFY(lounge.store().setting("printer").is_null());
+        QVERIFY(setting(lounge.store(), "printer").is_null());
 
         // Back on Bluetooth, the chosen printer is saved with the paper, whatever its test page does.
         QVERIFY(test::choose(setup->methodInput(), QStringLiteral("بلوتوث")));
         setup->submitButton()->click();
-        QTRY_VERIFY(!lounge.store().setting("printer").is_null());
-        QVERIFY(lounge.store().setting("printer") ==
+        QTRY_VERIFY(!setting(lounge.store(), "printer").is_null());
+        QVERIFY(setting(lounge.store(), "printer") ==
                 (Json{{"type", "bluetooth"}, {"name", "TM-P20"}, {"address", "00:11:22:33:44:55"}, {"paper", 80}}));
         QTRY_VERIFY_WITH_TIMEOUT(!setup || !setup->isBusy(), 15000);
         if (setup)
@@ -318,7 +319,7 @@ private slots:
         setup->submitButton()->click();
         QTRY_COMPARE(setup->errorText(), QStringLiteral("ليس لديك صلاحية لهذه العملية"));
         QCOMPARE(printer.connections, 0);
-        QVERIFY(lounge.store().setting("printer").is_null());
+        QVERIFY(setting(lounge.store(), "printer").is_null());
     }
 };
 

@@ -80,7 +80,7 @@ public:
     }
 
     // Starts play through the store and returns the session id.
-    std::string start(ShopStore::SessionStart request) {
+    std::string start(SessionStart request) {
         const std::string first = request.devices.front().first;
         const Completion done = store().startSession(std::move(request));
         if (!done.succeeded())

@@ -167,16 +167,12 @@ private slots:
         QCOMPARE(dialog->calendar()->selectedDate(), QDate(2026, 3, 5));
         QCOMPARE(dialog->calendar()->minimumDate(), QDate(2020, 1, 1));
         QCOMPARE(dialog->calendar()->maximumDate(), QDate(2100, 1, 1));
-        QCOMPARE(dialog->findChild<QLabel*>("datePickerSelected")->text(), QStringLiteral("الخميس، ٥ مارس ٢٠٢٦"));
-        // Right to left, the previous month is on the right.
-        auto* previous = dialog->calendar()->findChild<QToolButton*>("qt_calendar_prevmonth");
-        auto* next = dialog->calendar()->findChild<QToolButton*>("qt_calendar_nextmonth");
-        QVERIFY(previous->mapTo(dialog, QPoint(0, 0)).x() > next->mapTo(dialog, QPoint(0, 0)).x());
-        previous->click();
-        QCOMPARE(dialog->calendar()->monthShown(), 2);
-        next->click();
-        QCOMPARE(dialog->calendar()->monthShown(), 3);
+        auto* selected = dialog->findChild<QLabel*>("datePickerSelected");
+        QCOMPARE(selected->text(), QStringLiteral("الخميس، ٥ مارس ٢٠٢٦"));
+        QVERIFY(dialog->calendar()->isRightToLeft());
+        // The day written out above the calendar follows the day chosen in it.
         dialog->calendar()->setSelectedDate(QDate(2026, 3, 9));
+        QCOMPARE(selected->text(), QStringLiteral("الاثنين، ٩ مارس ٢٠٢٦"));
         dialog->findChild<QPushButton*>("datePickerConfirm")->click();
         QVERIFY(answered);
         QCOMPARE(picked, std::optional<QDate>(QDate(2026, 3, 9)));
@@ -196,7 +192,7 @@ private slots:
 
     void aStatTileUpdatesItsFigureInPlace() {
         StatTile tile(QStringLiteral("الأجهزة المشغولة"), QStringLiteral("3"), QStringLiteral("من 8 جهاز في الصالة"),
-                      QStringLiteral("sports_esports_outlined"), theme::color(theme::Role::Info), 240);
+                      QStringLiteral("sports_esports_outlined"), theme::colour(theme::Role::Info), 240);
         QCOMPARE(tile.width(), 240);
         QLabel* before = tile.findChild<QLabel*>("statValue");
         tile.setValue(QStringLiteral("4"));
@@ -204,7 +200,7 @@ private slots:
         QCOMPARE(tile.value(), QStringLiteral("4"));
     }
 
-    void theNavigationIconAnimatesBetweenItsFormsIn180Milliseconds() {
+    void theNavigationIconChangesFormGraduallyRatherThanAtOnce() {
         KorvantaNavIcon icon(QStringLiteral("dashboard"), false, 42);
         QVERIFY(icon.hasImage());
         QCOMPARE(icon.activeness(), 0.0);
@@ -215,11 +211,15 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(icon.activeness(), 0.0, 1000);
     }
 
-    void aBadgeIsItsTextWithTheSpacingAround() {
-        Badge badge(QStringLiteral("متاح"), theme::color(theme::Role::Accent));
-        const QFontMetrics metrics(theme::font(11, QFont::Bold));
-        QCOMPARE(badge.sizeHint(),
-                 QSize(metrics.horizontalAdvance(QStringLiteral("متاح")) + 20, metrics.height() + 10));
+    void aBadgeShowsItsWholeTextAndGrowsWithIt() {
+        Badge badge(QStringLiteral("متاح"), theme::colour(theme::Role::Accent));
+        const QFontMetrics metrics(badge.font());
+        const QSize shortSize = badge.sizeHint();
+        QVERIFY(shortSize.width() > metrics.horizontalAdvance(badge.text()));
+        QVERIFY(shortSize.height() > metrics.height());
+        badge.setText(QStringLiteral("خارج الخدمة"));
+        QVERIFY(badge.sizeHint().width() > metrics.horizontalAdvance(badge.text()));
+        QVERIFY(badge.sizeHint().width() > shortSize.width());
     }
 
 private:

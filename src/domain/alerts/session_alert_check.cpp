@@ -2,8 +2,10 @@
 
 #include "core/record.h"
 #include "domain/alerts/alert_schedule.h"
-#include "domain/device_state.h"
+#include "domain/billing/device_state.h"
 #include "domain/shop_store.h"
+#include "domain/record_kinds.h"
+#include "domain/store_values.h"
 
 #include <algorithm>
 
@@ -47,13 +49,13 @@ void SessionAlertCheck::checkLegs(const ShopStore& store, TimePoint now, AlertTi
 }
 
 void SessionAlertCheck::checkQueue(const ShopStore& store, TimePoint now, AlertTick& found) {
-    std::vector<RecordPtr> waiting = store.all("queue");
+    std::vector<RecordPtr> waiting = store.all(kinds::queue);
     std::erase_if(waiting, [](const RecordPtr& entry) { return textView(*entry, "status") != kWaiting; });
     if (waiting.empty())
         return;
     std::stable_sort(waiting.begin(), waiting.end(),
                      [](const RecordPtr& a, const RecordPtr& b) { return text(*a, "created") < text(*b, "created"); });
-    for (const RecordPtr& device : store.devices()) {
+    for (const RecordPtr& device : devices(store)) {
         if (stateOf(store, *device, now) != kStateFree)
             continue;
         const auto next = std::find_if(waiting.begin(), waiting.end(), [&](const RecordPtr& entry) {

@@ -31,14 +31,14 @@ FreedesktopNotifications::~FreedesktopNotifications() = default;
 
 Completion FreedesktopNotifications::initialize() {
     if (!m_bus.isConnected())
-        return Completion::failure(std::make_exception_ptr(StateError("no session bus")));
+        return Completion::refused("no session bus");
     Completion done;
     auto* watcher =
         new QDBusPendingCallWatcher(m_bus.asyncCall(methodCall("GetServerInformation"), kCallTimeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [done](QDBusPendingCallWatcher* call) {
         call->deleteLater();
         if (call->isError())
-            done.fail(std::make_exception_ptr(StateError(call->error().message().toStdString())));
+            done.fail(refusal(call->error().message().toStdString()));
         else
             done.succeed();
     });

@@ -11,14 +11,6 @@
 #include <exception>
 
 namespace korvanta {
-namespace {
-
-Completion refused(std::string_view message) {
-    return Completion::failure(std::make_exception_ptr(StateError(std::string(message))));
-}
-
-} // namespace
-
 SessionNotifications::SessionNotifications(SessionNotificationServices services) : m_services(services) {
     m_services.facility.deliveryFailed = [alive = std::weak_ptr<bool>(m_alive), this](const std::string&) {
         if (alive.lock())
@@ -57,7 +49,7 @@ Completion SessionNotifications::initialize(ShopStore& store) {
             if (!alive.lock())
                 return;
             if (started.failed()) {
-                done.fail(std::make_exception_ptr(StateError(std::string(kNotificationServiceFailed))));
+                done.fail(refusal(kNotificationServiceFailed));
                 return;
             }
             m_ready = true;
@@ -84,7 +76,7 @@ Completion SessionNotifications::reschedule(const ShopStore& store) {
 
 Completion SessionNotifications::rescheduleNow(const ShopStore& store) {
     if (!m_ready)
-        return refused(kAlertsNotInitialized);
+        return Completion::refused(kAlertsNotInitialized);
     const std::vector<ScheduleEntry> entries = alertSchedule(store, m_services.clock.now());
     const bool sound = alertSoundOn(*store.settings());
     m_services.facility.cancelAllScheduled();
@@ -96,7 +88,7 @@ Completion SessionNotifications::rescheduleNow(const ShopStore& store) {
 
 Completion SessionNotifications::requestPermissions() {
     if (!supported())
-        return refused(kNotificationsUnsupported);
+        return Completion::refused(kNotificationsUnsupported);
     return m_services.facility.requestPermission();
 }
 
@@ -106,7 +98,7 @@ bool SessionNotifications::permissionsGranted() const {
 
 Completion SessionNotifications::testNotification() {
     if (!m_ready)
-        return refused(kTestNotReady);
+        return Completion::refused(kTestNotReady);
     Completion done;
     requestPermissions().then([this, alive = std::weak_ptr<bool>(m_alive), done](const Completion&) {
         if (!alive.lock())

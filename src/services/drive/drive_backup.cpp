@@ -13,10 +13,6 @@
 namespace korvanta {
 namespace {
 
-std::exception_ptr refusal(std::string_view message) {
-    return std::make_exception_ptr(StateError(std::string(message)));
-}
-
 std::exception_ptr statusRefusal(int status) {
     if (status == 403)
         return refusal(kDriveForbidden);
@@ -45,12 +41,12 @@ std::string DriveBackup::unavailableReason() const {
     return m_auth.config().problem;
 }
 
-void DriveBackup::connect(std::function<void(std::string email, std::exception_ptr error)> done) {
-    m_auth.connect(std::move(done));
+void DriveBackup::linkAccount(std::function<void(std::string email, std::exception_ptr error)> done) {
+    m_auth.linkAccount(std::move(done));
 }
 
-Completion DriveBackup::disconnect() {
-    return m_auth.disconnect();
+Completion DriveBackup::unlinkAccount() {
+    return m_auth.unlinkAccount();
 }
 
 void DriveBackup::_headers(const std::string& email, DriveDesktopAuth::HeadersDone done) {

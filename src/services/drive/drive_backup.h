@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/clock.h"
-#include "services/cloud_backup.h"
+#include "services/backup/cloud_backup.h"
 #include "services/drive/drive_desktop_auth.h"
 #include "services/drive/http_exchange.h"
 
@@ -40,8 +40,8 @@ public:
     explicit DriveBackup(Services services);
     ~DriveBackup() override;
 
-    void connect(std::function<void(std::string email, std::exception_ptr error)> done) override;
-    Completion disconnect() override;
+    void linkAccount(std::function<void(std::string email, std::exception_ptr error)> done) override;
+    Completion unlinkAccount() override;
     Completion upload(const std::string& email, const std::string& envelope, const std::string& deviceId,
                       std::int64_t generation) override;
     void list(const std::string& email, FilesDone done) override;

@@ -14,10 +14,6 @@
 namespace korvanta {
 namespace {
 
-std::exception_ptr refusal(std::string_view message) {
-    return std::make_exception_ptr(StateError(std::string(message)));
-}
-
 QString fromStd(const std::string& text) {
     return QString::fromStdString(text);
 }
@@ -43,7 +39,7 @@ bool DriveDesktopAuth::isLinking() const {
     return m_listener && m_listener->isListening();
 }
 
-void DriveDesktopAuth::connect(EmailDone done) {
+void DriveDesktopAuth::linkAccount(EmailDone done) {
     if (m_cancelLink)
         std::exchange(m_cancelLink, nullptr)();
     if (!m_config.usable())
@@ -250,7 +246,7 @@ void DriveDesktopAuth::invalidateAccessToken() {
     m_accessExpiry.reset();
 }
 
-Completion DriveDesktopAuth::disconnect() {
+Completion DriveDesktopAuth::unlinkAccount() {
     invalidateAccessToken();
     Completion done;
     m_secrets.remove(kRefreshEntry).then([this, alive = std::weak_ptr<bool>(m_alive), done](const Completion& removed) {

@@ -55,13 +55,13 @@ public:
 
     // The whole browser flow, also when an account is linked; gives the chosen account's address.
     // A second call while one runs cancels the first.
-    void connect(EmailDone done);
+    void linkAccount(EmailDone done);
     // "Authorization" = "Bearer " + access token; refuses when expectedEmail is not empty and is
     // not the stored account's address.
     void headers(const std::string& expectedEmail, HeadersDone done);
     void invalidateAccessToken();
     // Forgets the tokens and the stored account. Nothing is sent to Google.
-    Completion disconnect();
+    Completion unlinkAccount();
 
     const DriveConfig& config() const { return m_config; }
     // Is a sign-in waiting for the browser?

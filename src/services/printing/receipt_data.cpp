@@ -1,6 +1,8 @@
 #include "services/printing/receipt_data.h"
 
 #include "domain/shop_store.h"
+#include "domain/store_values.h"
+#include "domain/billing/session_totals.h"
 
 namespace korvanta::printing {
 
@@ -12,9 +14,9 @@ ReceiptData ReceiptData::fromStore(const ShopStore& store, std::string_view sess
         data.legs.push_back(*leg);
     for (const RecordPtr& order : store.ordersFor(sessionId))
         data.orders.push_back(*order);
-    data.money = [&store](std::int64_t amount) { return store.money(amount); };
+    data.money = [&store](std::int64_t amount) { return korvanta::money(store, amount); };
     data.settings = *store.settings();
-    data.total = store.sessionTotal(sessionId);
+    data.total = sessionTotal(store, sessionId);
     return data;
 }
 

@@ -32,10 +32,6 @@ QString closedText(const Json& session) {
         .toString(QStringLiteral("yyyy/MM/dd  HH:mm"));
 }
 
-Completion failed(const std::string& sentence) {
-    return Completion::failure(std::make_exception_ptr(StateError(sentence)));
-}
-
 } // namespace
 
 void ReceiptPrinter::_receipt(EscPosTicket& ticket, const ReceiptData& data) const {
@@ -82,14 +78,14 @@ QByteArray ReceiptPrinter::ticketBytes(const ReceiptData& data, const Json& conf
 
 Completion ReceiptPrinter::printInvoice(const ReceiptData& data, const Json& configuration) const {
     if (!isConfigured(configuration))
-        return failed("اختر طابعة الوصل أولاً");
+        return Completion::refused("اختر طابعة الوصل أولاً");
     std::unique_ptr<PrinterConnector> connector;
     QByteArray bytes;
     try {
         bytes = ticketBytes(data, configuration);
         connector = makePrinterConnector(_device(configuration), m_limits);
     } catch (const StateError& refusal) {
-        return failed(refusal.what());
+        return Completion::refused(refusal.what());
     }
 
     Completion done;
@@ -99,7 +95,7 @@ Completion ReceiptPrinter::printInvoice(const ReceiptData& data, const Json& con
         if (failure.isEmpty())
             done.succeed();
         else
-            done.fail(std::make_exception_ptr(StateError(failure.toStdString())));
+            done.fail(refusal(failure.toStdString()));
     });
     sending->send(std::move(bytes));
     return done;

@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "domain/completion.h"
+#include "fonts/product_fonts.h"
 #include "services/printing/bluetooth_scan.h"
 #include "services/printing/found_printer.h"
 #include "services/printing/printer_connector.h"
@@ -25,7 +26,7 @@ class EscPosTicket;
 // settles a Completion later and never waits on the calling thread.
 class ReceiptPrinter {
 public:
-    explicit ReceiptPrinter(ConnectionLimits limits = {}, QString fontFamily = QStringLiteral("Cairo"));
+    explicit ReceiptPrinter(ConnectionLimits limits = {}, QString fontFamily = QString::fromLatin1(fonts::kCairoFamily));
 
     // Whether a configuration names a printer that can be reached: a network host, a Bluetooth
     // address or a Low Energy device id.

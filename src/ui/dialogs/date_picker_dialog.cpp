@@ -46,7 +46,7 @@ void DatePickerDialog::pick(QWidget* window, const QDate& initial, const QDate& 
 }
 
 DatePickerDialog::DatePickerDialog(QWidget* window, const QDate& initial, const QDate& first, const QDate& last)
-    : ThemedDialog(window, theme::color(Role::Panel), 400) {
+    : ThemedDialog(window, theme::colour(Role::Panel), 400) {
     setObjectName(QStringLiteral("datePickerDialog"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 22, 24, 18);
@@ -67,12 +67,12 @@ DatePickerDialog::DatePickerDialog(QWidget* window, const QDate& initial, const 
     m_calendar->setGridVisible(false);
     m_calendar->setFont(theme::font(theme::kBody));
     QTextCharFormat days;
-    days.setForeground(theme::color(Role::Text));
+    days.setForeground(theme::colour(Role::Text));
     for (int day = Qt::Monday; day <= Qt::Sunday; ++day)
         m_calendar->setWeekdayTextFormat(Qt::DayOfWeek(day), days);
     QTextCharFormat header;
-    header.setForeground(theme::color(Role::Muted));
-    header.setBackground(theme::color(Role::Dialog));
+    header.setForeground(theme::colour(Role::Muted));
+    header.setBackground(theme::colour(Role::Dialog));
     m_calendar->setHeaderTextFormat(header);
     m_calendar->setMinimumHeight(300);
     column->addWidget(m_calendar);
@@ -99,7 +99,7 @@ void DatePickerDialog::showEvent(QShowEvent* event) {
     // The calendar sets its own arrows whenever its direction or style changes; ours go on last.
     // The icon font mirrors directional glyphs in right-to-left text, so "left" is always back.
     const auto arrow = [](const char* icon) {
-        return materialIconImage(QString::fromLatin1(icon), 22, theme::color(Role::Text));
+        return materialIconImage(QString::fromLatin1(icon), 22, theme::colour(Role::Text));
     };
     if (auto* previous = m_calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_prevmonth")))
         previous->setIcon(arrow(icons::kChevronLeft));

@@ -15,14 +15,14 @@ using theme::Role;
 
 SessionEndDialog::SessionEndDialog(QWidget* window, const QString& title, const QString& deviceName,
                                    const QString& message, const QString& button)
-    : ThemedDialog(window, theme::color(Role::Dialog), 460) {
+    : ThemedDialog(window, theme::colour(Role::Dialog), 460) {
     setObjectName(QStringLiteral("sessionEndDialog"));
     setWindowTitle(title);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(26, 26, 26, 26);
     column->setSpacing(10);
 
-    column->addWidget(new MaterialIcon(QString::fromLatin1(icons::kTimer), 44, theme::color(Role::Danger), this), 0,
+    column->addWidget(new MaterialIcon(QString::fromLatin1(icons::kTimer), 44, theme::colour(Role::Danger), this), 0,
                       Qt::AlignHCenter);
     auto* titleLabel = makeLabel(title, theme::kLargeTitle, QFont::ExtraBold, theme::Tone::Normal, this);
     titleLabel->setObjectName(QStringLiteral("sessionEndTitle"));

@@ -49,7 +49,7 @@ const QString kBusyText = QStringLiteral("جارٍ الحفظ…");
 
 StandardDialog::StandardDialog(QWidget* window, const QString& title, const QString& subtitle, QWidget* body,
                                Options options)
-    : ThemedDialog(window, theme::color(Role::Dialog), options.width), m_buttonText(options.button),
+    : ThemedDialog(window, theme::colour(Role::Dialog), options.width), m_buttonText(options.button),
       m_action(std::move(options.submit)) {
     setObjectName(QStringLiteral("standardDialog"));
     setWindowTitle(title);
@@ -57,20 +57,20 @@ StandardDialog::StandardDialog(QWidget* window, const QString& title, const QStr
     column->setContentsMargins(26, 14, 26, 26);
     column->setSpacing(0);
 
-    column->addWidget(new RoundedBlock({44, 5}, 2.5, theme::color(Role::Accent), this), 0, Qt::AlignHCenter);
+    column->addWidget(new RoundedBlock({44, 5}, 2.5, theme::colour(Role::Accent), this), 0, Qt::AlignHCenter);
     column->addSpacing(16);
 
     auto* head = new QHBoxLayout;
     head->setSpacing(12);
-    auto* tile = new RoundedBlock({42, 42}, 12, theme::color(Role::Accent, 0.10), this);
-    auto* bolt = new MaterialIcon(QString::fromLatin1(icons::kBolt), 24, theme::color(Role::Accent), tile);
+    auto* tile = new RoundedBlock({42, 42}, 12, theme::colour(Role::Accent, 0.10), this);
+    auto* bolt = new MaterialIcon(QString::fromLatin1(icons::kBolt), 24, theme::colour(Role::Accent), tile);
     bolt->move(9, 9);
     head->addWidget(tile, 0, Qt::AlignVCenter);
     auto* titleLabel = makeLabel(title, 22, QFont::ExtraBold, theme::Tone::Normal, this);
     titleLabel->setObjectName(QStringLiteral("dialogTitle"));
     titleLabel->setWordWrap(true);
     head->addWidget(titleLabel, 1, Qt::AlignVCenter);
-    m_close = makeIconButton(QString::fromLatin1(icons::kClose), {}, theme::color(Role::Muted), 22, this);
+    m_close = makeIconButton(QString::fromLatin1(icons::kClose), {}, theme::colour(Role::Muted), 22, this);
     m_close->setObjectName(QStringLiteral("dialogCloseButton"));
     connect(m_close, &QToolButton::clicked, this, &StandardDialog::reject);
     head->addWidget(m_close, 0, Qt::AlignVCenter);

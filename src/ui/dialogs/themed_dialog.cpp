@@ -22,7 +22,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.fillRect(rect(), theme::color(theme::Role::Scrim, 0.55));
+        p.fillRect(rect(), theme::colour(theme::Role::Scrim, 0.55));
     }
 };
 
@@ -117,7 +117,7 @@ void ThemedDialog::paintEvent(QPaintEvent*) {
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
     p.fillPath(shape, m_fill);
-    p.setPen(theme::color(theme::Role::Line));
+    p.setPen(theme::colour(theme::Role::Line));
     p.drawPath(shape);
 }
 

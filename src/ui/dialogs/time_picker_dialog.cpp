@@ -43,7 +43,7 @@ void TimePickerDialog::pick(QWidget* window, const QTime& initial, bool time24, 
 }
 
 TimePickerDialog::TimePickerDialog(QWidget* window, const QTime& initial, bool time24)
-    : ThemedDialog(window, theme::color(Role::Panel), 360), m_time(QTime(initial.hour(), initial.minute())),
+    : ThemedDialog(window, theme::colour(Role::Panel), 360), m_time(QTime(initial.hour(), initial.minute())),
       m_time24(time24) {
     setObjectName(QStringLiteral("timePickerDialog"));
     auto* column = new QVBoxLayout(this);
@@ -109,9 +109,9 @@ QWidget* TimePickerDialog::makeColumn(const QString& name, int stepMinutes, QLab
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    auto* up = makeIconButton(QString::fromLatin1(icons::kExpandLess), {}, theme::color(Role::Accent), 26, box);
+    auto* up = makeIconButton(QString::fromLatin1(icons::kExpandLess), {}, theme::colour(Role::Accent), 26, box);
     up->setObjectName(name + QStringLiteral("Up"));
-    auto* down = makeIconButton(QString::fromLatin1(icons::kExpandMore), {}, theme::color(Role::Accent), 26, box);
+    auto* down = makeIconButton(QString::fromLatin1(icons::kExpandMore), {}, theme::colour(Role::Accent), 26, box);
     down->setObjectName(name + QStringLiteral("Down"));
     label = makeLabel({}, 40, QFont::ExtraBold, theme::Tone::Normal, box);
     label->setObjectName(name);

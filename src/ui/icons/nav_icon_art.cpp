@@ -98,7 +98,7 @@ QImage paint(const QString& name, int size) {
     if (!art)
         return image;
 
-    const QColor colour = theme::color(art->colour);
+    const QColor colour = theme::colour(art->colour);
     const QString glyph = icons::glyphFor(QString::fromLatin1(art->icon));
     const QRectF tile = QRectF(0, 0, size, size).adjusted(size * 0.1, size * 0.1, -size * 0.1, -size * 0.1);
     const int glyphSize = qRound(size * 0.44);
@@ -111,21 +111,21 @@ QImage paint(const QString& name, int size) {
         size,
         [&](QPainter& g, qreal scale) {
             g.scale(scale, scale);
-            g.fillPath(tilePath(tile.adjusted(2, 2, -2, -2)), theme::color(art->colour, 0.55));
+            g.fillPath(tilePath(tile.adjusted(2, 2, -2, -2)), theme::colour(art->colour, 0.55));
         },
         10);
     p.drawImage(0, 0, halo);
 
     // The tile: a dark body lit from its top corner by the colour, with a bright rim.
     const QPainterPath body = tilePath(tile);
-    p.fillPath(body, theme::color(theme::Role::Panel));
+    p.fillPath(body, theme::colour(theme::Role::Panel));
     QRadialGradient light(tile.topLeft() + QPointF(tile.width() * 0.3, tile.height() * 0.15), tile.width() * 1.1);
-    light.setColorAt(0, theme::color(art->colour, 0.34));
-    light.setColorAt(1, theme::color(art->colour, 0.08));
+    light.setColorAt(0, theme::colour(art->colour, 0.34));
+    light.setColorAt(1, theme::colour(art->colour, 0.08));
     p.fillPath(body, light);
     QLinearGradient rim(tile.topLeft(), tile.bottomRight());
-    rim.setColorAt(0, theme::color(art->colour, 0.95));
-    rim.setColorAt(1, theme::color(art->colour, 0.35));
+    rim.setColorAt(0, theme::colour(art->colour, 0.95));
+    rim.setColorAt(1, theme::colour(art->colour, 0.35));
     p.setPen(QPen(QBrush(rim), qMax(1.5, size / 48.0)));
     p.drawPath(body);
 
@@ -135,7 +135,7 @@ QImage paint(const QString& name, int size) {
         [&](QPainter& g, qreal scale) {
             g.scale(scale, scale);
             g.setFont(theme::iconFont(glyphSize));
-            g.setPen(theme::color(art->colour, 0.9));
+            g.setPen(theme::colour(art->colour, 0.9));
             g.drawText(tile, Qt::AlignCenter, glyph);
         },
         6);

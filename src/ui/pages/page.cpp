@@ -16,7 +16,7 @@ Page::Page(ShopAppState& state, int number, QWidget* parent)
 }
 
 bool Page::maySee() const {
-    return ui::maySee(m_state.s(), pageEntry(m_number).access);
+    return ui::maySee(m_state.store(), pageEntry(m_number).access);
 }
 
 void Page::refresh() {

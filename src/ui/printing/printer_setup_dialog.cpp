@@ -3,6 +3,7 @@
 #include "core/record.h"
 #include "core/state_error.h"
 #include "domain/shop_store.h"
+#include "domain/store_values.h"
 #include "services/printing/receipt_data.h"
 #include "services/printing/receipt_printer.h"
 #include "ui/shell/shop_app_state.h"
@@ -49,12 +50,12 @@ PrinterSetupDialog::PrinterSetupDialog(ShopAppState& state)
     : StandardDialog(state.window(), QStringLiteral("طابعة الوصل الحرارية"),
                      QStringLiteral("اختر بلوتوث أو أدخل IP لطابعة الواي فاي. الطباعة محلية ولا تحتاج سيرفر."), nullptr,
                      {QStringLiteral("حفظ وطباعة اختبار"), [this] { return save(); }}),
-      m_store(state.s()), m_app(state) {
+      m_store(state.store()), m_app(state) {
     setObjectName(QStringLiteral("printerSetupDialog"));
     const printing::ReceiptPrinter* printer = &state.services().printer();
     m_scanner = [printer](printing::ScanDone done) { printer->scanBluetooth(std::move(done)); };
 
-    const Json saved = m_store.setting("printer");
+    const Json saved = setting(m_store, "printer");
     const Json& configuration = saved.is_object() ? saved : Json::object();
     m_paperWidth = integerOr(configuration, "paper", 58) == 80 ? 80 : 58;
 

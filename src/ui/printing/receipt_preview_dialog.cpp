@@ -1,8 +1,9 @@
 #include "ui/printing/receipt_preview_dialog.h"
 
 #include "core/record.h"
-#include "domain/billing.h"
+#include "domain/billing/billing.h"
 #include "domain/shop_store.h"
+#include "domain/store_values.h"
 #include "services/printing/receipt_data.h"
 #include "ui/printing/receipt_printing.h"
 #include "ui/shell/shop_app_state.h"
@@ -34,7 +35,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         QPainterPath shape;
         shape.addRoundedRect(QRectF(rect()), 14, 14);
-        p.fillPath(shape, theme::color(Role::Paper));
+        p.fillPath(shape, theme::colour(Role::Paper));
     }
 };
 
@@ -46,7 +47,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        QPen pen(theme::color(Role::InkMuted, 0.55), 1, Qt::DashLine);
+        QPen pen(theme::colour(Role::InkMuted, 0.55), 1, Qt::DashLine);
         p.setPen(pen);
         p.drawLine(0, height() / 2, width(), height() / 2);
     }
@@ -103,10 +104,10 @@ ReceiptPreviewDialog::ReceiptPreviewDialog(ShopAppState& state, std::string sess
                      {QStringLiteral("طباعة الوصل"), [this, &state] { return printReceipt(state, m_sessionId); }, 520}),
       m_sessionId(std::move(sessionId)) {
     setObjectName(QStringLiteral("receiptPreviewDialog"));
-    const ShopStore& store = state.s();
+    const ShopStore& store = state.store();
     const printing::ReceiptData receipt = printing::ReceiptData::fromStore(store, m_sessionId);
     const TimePoint now = store.clock().now();
-    const auto money = [&store](std::int64_t amount) { return isolated(QString::fromStdString(store.money(amount))); };
+    const auto money = [&store](std::int64_t amount) { return isolated(QString::fromStdString(korvanta::money(store, amount))); };
 
     m_paper = new PaperCard(nullptr);
     m_paper->setObjectName(QStringLiteral("receiptPaper"));

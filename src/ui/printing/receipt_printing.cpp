@@ -2,6 +2,7 @@
 
 #include "core/state_error.h"
 #include "domain/shop_store.h"
+#include "domain/store_values.h"
 #include "services/printing/receipt_data.h"
 #include "services/printing/receipt_printer.h"
 #include "ui/printing/printer_setup_dialog.h"
@@ -12,21 +13,21 @@ namespace korvanta::ui {
 namespace {
 
 Completion send(ShopAppState& state, const std::string& sessionId, const Json& printer) {
-    ShopStore& store = state.s();
+    ShopStore& store = state.store();
     return state.services().printer().printInvoice(printing::ReceiptData::fromStore(store, sessionId), printer);
 }
 
 } // namespace
 
 Completion printReceipt(ShopAppState& state, const std::string& sessionId) {
-    const Json printer = state.s().setting("printer");
+    const Json printer = setting(state.store(), "printer");
     if (printing::ReceiptPrinter::isConfigured(printer))
         return send(state, sessionId, printer);
 
     Completion done;
     auto* setup = new PrinterSetupDialog(state);
     QObject::connect(setup, &QDialog::finished, &state, [&state, sessionId, done] {
-        const Json chosen = state.s().setting("printer");
+        const Json chosen = setting(state.store(), "printer");
         if (!printing::ReceiptPrinter::isConfigured(chosen)) {
             done.fail(std::make_exception_ptr(StateError(std::string())));
             return;

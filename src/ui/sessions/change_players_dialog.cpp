@@ -26,7 +26,7 @@ constexpr int kMost = 16;
 
 // A small box with a muted caption above its value.
 QWidget* factBox(const QString& caption, const QString& value, const char* name, QWidget* parent) {
-    auto* box = new TintedBox(theme::color(Role::Background), 12, 12, parent);
+    auto* box = new TintedBox(theme::colour(Role::Background), 12, 12, parent);
     auto* column = new QVBoxLayout;
     column->setSpacing(2);
     column->addWidget(makeLabel(caption, 11, QFont::Normal, Tone::Muted, box));
@@ -44,7 +44,7 @@ ChangePlayersDialog::ChangePlayersDialog(ShopAppState& state, const Json& leg)
                      QStringLiteral("يُغلق الجزء السابق بسعره ويبدأ الحساب الجديد من لحظة التغيير."), nullptr,
                      {QStringLiteral("تطبيق من الآن"),
                       [this] { return m_store.changePlayers(m_legId, std::int64_t(m_players)); }}),
-      m_store(state.s()), m_legId(text(leg, "id")),
+      m_store(state.store()), m_legId(text(leg, "id")),
       m_players(int(std::clamp<std::int64_t>(integerOr(leg, "players", 1), kFewest, kMost))) {
     setObjectName(QStringLiteral("changePlayersDialog"));
     auto* body = new QWidget;
@@ -59,11 +59,11 @@ ChangePlayersDialog::ChangePlayersDialog(ShopAppState& state, const Json& leg)
 }
 
 QWidget* ChangePlayersDialog::buildCounter(QWidget* parent) {
-    auto* panel = new TintedBox(theme::color(Role::Info, 0.10), 18, 18, parent);
+    auto* panel = new TintedBox(theme::colour(Role::Info, 0.10), 18, 18, parent);
     panel->setObjectName(QStringLiteral("playersPanel"));
     QHBoxLayout* row = panel->contentLayout();
     // Reading order: fewer at the start, the number, more at the end.
-    m_decrease = makeRoundButton(QString::fromLatin1(icons::kRemove), theme::color(Role::Text), panel);
+    m_decrease = makeRoundButton(QString::fromLatin1(icons::kRemove), theme::colour(Role::Text), panel);
     m_decrease->setObjectName(QStringLiteral("playersDecrease"));
     row->addWidget(m_decrease, 0, Qt::AlignVCenter);
     auto* middle = new QVBoxLayout;
@@ -76,7 +76,7 @@ QWidget* ChangePlayersDialog::buildCounter(QWidget* parent) {
     middle->addWidget(m_number);
     middle->addWidget(unit);
     row->addLayout(middle, 1);
-    m_increase = makeRoundButton(QString::fromLatin1(icons::kAdd), theme::color(Role::Info), panel);
+    m_increase = makeRoundButton(QString::fromLatin1(icons::kAdd), theme::colour(Role::Info), panel);
     m_increase->setObjectName(QStringLiteral("playersIncrease"));
     row->addWidget(m_increase, 0, Qt::AlignVCenter);
     connect(m_decrease, &QToolButton::clicked, this, [this] { change(-1); });

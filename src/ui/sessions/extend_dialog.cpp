@@ -40,7 +40,7 @@ ExtendDialog::ExtendDialog(ShopAppState& state, const Json& leg, bool edit)
           state.window(), edit ? QStringLiteral("تعديل مدة الجلسة") : QStringLiteral("وقت إضافي، لعب أكثر"),
           subtitleOf(leg, edit), nullptr,
           {edit ? QStringLiteral("تأكيد التعديل") : QStringLiteral("تأكيد التمديد"), [this] { return save(); }}),
-      m_store(state.s()), m_legId(text(leg, "id")), m_edit(edit) {
+      m_store(state.store()), m_legId(text(leg, "id")), m_edit(edit) {
     setObjectName(edit ? QStringLiteral("editTimeDialog") : QStringLiteral("extendDialog"));
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);

@@ -1,8 +1,10 @@
 #include "ui/sessions/finish_dialog.h"
 
 #include "core/record.h"
-#include "domain/billing.h"
+#include "domain/billing/billing.h"
+#include "domain/billing/session_totals.h"
 #include "domain/shop_store.h"
+#include "domain/store_values.h"
 #include "ui/sessions/order_list.h"
 #include "ui/shell/shop_app_state.h"
 #include "ui/theme/theme.h"
@@ -44,10 +46,10 @@ QString nameOf(const ShopStore& store, const std::string& sessionId) {
 FinishDialog::FinishDialog(ShopAppState& state, const std::string& sessionId, std::optional<std::string> legId)
     : StandardDialog(
           state.window(), QStringLiteral("مراجعة وإنهاء الجلسة"),
-          nameOf(state.s(), sessionId) + QStringLiteral(" • تُحسب التكلفة حتى لحظة تأكيد الإنهاء"), nullptr,
+          nameOf(state.store(), sessionId) + QStringLiteral(" • تُحسب التكلفة حتى لحظة تأكيد الإنهاء"), nullptr,
           {QStringLiteral("تأكيد الإنهاء وحفظ الحساب"), [this] { return m_store.finish(m_sessionId, m_legId); }}),
-      m_app(state), m_store(state.s()), m_sessionId(sessionId),
-      m_legId(legToFinish(state.s(), sessionId, std::move(legId))) {
+      m_app(state), m_store(state.store()), m_sessionId(sessionId),
+      m_legId(legToFinish(state.store(), sessionId, std::move(legId))) {
     setObjectName(QStringLiteral("finishDialog"));
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
@@ -102,7 +104,7 @@ FinishDialog::FinishDialog(ShopAppState& state, const std::string& sessionId, st
     connect(&state, &ShopAppState::ticked, this, &FinishDialog::tick);
     // The receipt follows a whole session once its bill is closed.
     connect(this, &QDialog::accepted, &state, [&state, sessionId = m_sessionId, whole = !m_legId] {
-        const RecordPtr session = state.s().find(sessionId);
+        const RecordPtr session = state.store().find(sessionId);
         if (whole && session && has(*session, "closed"))
             state.openReceiptPreview(QString::fromStdString(sessionId));
     });
@@ -110,7 +112,7 @@ FinishDialog::FinishDialog(ShopAppState& state, const std::string& sessionId, st
 
 void FinishDialog::tick() {
     const TimePoint now = m_store.clock().now();
-    std::int64_t total = m_legId ? 0 : m_store.ordersTotal(m_sessionId);
+    std::int64_t total = m_legId ? 0 : ordersTotal(m_store, m_sessionId);
     for (std::size_t i = 0; i < m_listed.size(); ++i) {
         const RecordPtr leg = m_store.find(m_listed[i]);
         if (!leg)
@@ -120,9 +122,9 @@ void FinishDialog::tick() {
         m_times[i]->setText(isolated(QString::fromStdString(timerText(elapsedSeconds(*leg, now)))) +
                             QStringLiteral(" • ") + QString::number(integerOr(*leg, "players", 1)) +
                             QStringLiteral(" لاعبين"));
-        m_amounts[i]->setText(QString::fromStdString(m_store.money(price)));
+        m_amounts[i]->setText(QString::fromStdString(money(m_store, price)));
     }
-    m_total->setText(QStringLiteral("الإجمالي الحالي: ") + isolated(QString::fromStdString(m_store.money(total))));
+    m_total->setText(QStringLiteral("الإجمالي الحالي: ") + isolated(QString::fromStdString(money(m_store, total))));
 }
 
 } // namespace korvanta::ui

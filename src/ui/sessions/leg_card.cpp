@@ -1,8 +1,9 @@
 #include "ui/sessions/leg_card.h"
 
 #include "core/record.h"
-#include "domain/billing.h"
+#include "domain/billing/billing.h"
 #include "domain/shop_store.h"
+#include "domain/store_values.h"
 #include "ui/shell/shop_app_state.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
@@ -41,20 +42,20 @@ QPushButton* actionButton(const QString& label, ButtonKind kind, const char* nam
 
 } // namespace
 
-LegCard::LegCard(ShopAppState& state, QWidget* parent) : Surface(16, parent), m_app(state), m_store(state.s()) {
+LegCard::LegCard(ShopAppState& state, QWidget* parent) : Surface(16, parent), m_app(state), m_store(state.store()) {
     setObjectName(QStringLiteral("legCard"));
     QVBoxLayout* column = contentLayout();
     column->setSpacing(8);
 
     auto* head = new QHBoxLayout;
     head->setSpacing(10);
-    m_icon = new MaterialIcon(QString::fromLatin1(icons::kSportsEsports), 22, theme::color(Role::Info), this);
+    m_icon = new MaterialIcon(QString::fromLatin1(icons::kSportsEsports), 22, theme::colour(Role::Info), this);
     head->addWidget(m_icon, 0, Qt::AlignVCenter);
     m_deviceName = makeLabel({}, 15, QFont::ExtraBold, Tone::Normal, this);
     m_deviceName->setObjectName(QStringLiteral("legDeviceName"));
     m_deviceName->setTextFormat(Qt::PlainText);
     head->addWidget(m_deviceName, 1, Qt::AlignVCenter);
-    m_badge = new Badge({}, theme::color(Role::Info), this);
+    m_badge = new Badge({}, theme::colour(Role::Info), this);
     m_badge->setObjectName(QStringLiteral("legBadge"));
     head->addWidget(m_badge, 0, Qt::AlignVCenter);
     column->addLayout(head);
@@ -116,8 +117,8 @@ void LegCard::setLeg(const RecordPtr& leg, TimePoint now) {
 
     const bool running = !has(*leg, "closed");
     m_badge->setText(running ? QStringLiteral("قيد اللعب") : QStringLiteral("منتهية"));
-    m_badge->setColour(theme::color(running ? Role::Info : Role::Muted));
-    m_icon->setColour(theme::color(running ? Role::Info : Role::Muted));
+    m_badge->setColour(theme::colour(running ? Role::Info : Role::Muted));
+    m_icon->setColour(theme::colour(running ? Role::Info : Role::Muted));
 
     QString line = QString::number(integerOr(*leg, "players", 1)) + QStringLiteral(" لاعبين • بدأت ") +
                    isolated(m_app.time(text(*leg, "start")));
@@ -145,8 +146,8 @@ void LegCard::tick(TimePoint now) {
         return;
     const bool running = !has(*m_leg, "closed");
     m_clock->setReading(QString::fromStdString(timerText(elapsedSeconds(*m_leg, now))),
-                        theme::color(running ? Role::Text : Role::Muted));
-    setTextIfChanged(m_amount, QString::fromStdString(m_store.money(cost(*m_leg, now))));
+                        theme::colour(running ? Role::Text : Role::Muted));
+    setTextIfChanged(m_amount, QString::fromStdString(money(m_store, cost(*m_leg, now))));
 }
 
 } // namespace korvanta::ui

@@ -1,7 +1,9 @@
 #include "ui/sessions/order_list.h"
 
 #include "core/record.h"
+#include "domain/billing/session_totals.h"
 #include "domain/shop_store.h"
+#include "domain/store_values.h"
 #include "ui/shell/shop_app_state.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
@@ -27,7 +29,7 @@ QString qText(const Json& record, const char* key) {
 } // namespace
 
 OrderList::OrderList(ShopAppState& state, bool allowCancel, QWidget* parent)
-    : QWidget(parent), m_app(state), m_store(state.s()), m_allowCancel(allowCancel) {
+    : QWidget(parent), m_app(state), m_store(state.store()), m_allowCancel(allowCancel) {
     setObjectName(QStringLiteral("orderList"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -64,7 +66,7 @@ void OrderList::setSession(const std::string& sessionId) {
         }
     }
     m_total->setText(QStringLiteral("إجمالي الطلبات: ") +
-                     isolated(QString::fromStdString(m_store.money(m_store.ordersTotal(sessionId)))));
+                     isolated(QString::fromStdString(money(m_store, ordersTotal(m_store, sessionId)))));
     setVisible(!orders.empty());
 }
 
@@ -98,7 +100,7 @@ QWidget* OrderList::makeRow(const Json& order, bool mayCancel) {
     }
     const QString subtitle = cancelled
                                  ? QStringLiteral("ملغي: ") + qText(order, "cancelReason")
-                                 : isolated(QString::fromStdString(m_store.money(integerOr(order, "unitPrice", 0)))) +
+                                 : isolated(QString::fromStdString(money(m_store, integerOr(order, "unitPrice", 0)))) +
                                        QStringLiteral(" للوحدة • ") + qText(order, "actor");
     QLabel* below = makeLabel(subtitle, 11, QFont::Normal, Tone::Muted, row);
     below->setObjectName(QStringLiteral("orderSubtitle"));
@@ -107,13 +109,13 @@ QWidget* OrderList::makeRow(const Json& order, bool mayCancel) {
     line->addLayout(texts, 1);
 
     const std::int64_t value = cancelled ? 0 : integerOr(order, "unitPrice", 0) * quantity;
-    QLabel* amount = makeLabel(QString::fromStdString(m_store.money(value)), theme::kBody, QFont::ExtraBold,
+    QLabel* amount = makeLabel(QString::fromStdString(money(m_store, value)), theme::kBody, QFont::ExtraBold,
                                cancelled ? Tone::Muted : Tone::Normal, row);
     amount->setObjectName(QStringLiteral("orderValue"));
     line->addWidget(amount, 0, Qt::AlignVCenter);
     if (mayCancel) {
         QToolButton* cancel = makeIconButton(QString::fromLatin1(icons::kRemoveCircleOutline),
-                                             QStringLiteral("إلغاء الطلب"), theme::color(Role::Danger), 20, row);
+                                             QStringLiteral("إلغاء الطلب"), theme::colour(Role::Danger), 20, row);
         cancel->setObjectName(QStringLiteral("cancelOrderButton"));
         const std::string id = text(order, "id");
         connect(cancel, &QToolButton::clicked, this, [this, id] { askToCancel(id); });

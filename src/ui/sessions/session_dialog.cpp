@@ -2,7 +2,9 @@
 
 #include "core/record.h"
 #include "core/stamp.h"
+#include "domain/billing/session_totals.h"
 #include "domain/shop_store.h"
+#include "domain/store_values.h"
 #include "ui/sessions/leg_card.h"
 #include "ui/sessions/order_list.h"
 #include "ui/sessions/split_dialog.h"
@@ -50,9 +52,9 @@ QPushButton* bottomButton(const QString& label, ButtonKind kind, const char* ico
 } // namespace
 
 SessionDialog::SessionDialog(ShopAppState& state, std::string sessionId)
-    : StandardDialog(state.window(), QString::fromStdString(text(recordOr(state.s().find(sessionId)), "name")),
-                     subtitleOf(state, recordOr(state.s().find(sessionId))), nullptr, {QString(), {}, 660}),
-      m_app(state), m_store(state.s()), m_sessionId(std::move(sessionId)) {
+    : StandardDialog(state.window(), QString::fromStdString(text(recordOr(state.store().find(sessionId)), "name")),
+                     subtitleOf(state, recordOr(state.store().find(sessionId))), nullptr, {QString(), {}, 660}),
+      m_app(state), m_store(state.store()), m_sessionId(std::move(sessionId)) {
     setObjectName(QStringLiteral("sessionDialog"));
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
@@ -78,7 +80,7 @@ SessionDialog::~SessionDialog() {
 }
 
 QWidget* SessionDialog::buildTotal(QWidget* parent) {
-    auto* panel = new TintedBox(theme::color(Role::Accent, 0.10), 16, 18, parent);
+    auto* panel = new TintedBox(theme::colour(Role::Accent, 0.10), 16, 18, parent);
     panel->setObjectName(QStringLiteral("sessionTotalPanel"));
     panel->contentLayout()->addWidget(makeLabel(QStringLiteral("إجمالي الحساب"), 14, QFont::Bold, Tone::Accent, panel),
                                       1, Qt::AlignVCenter);
@@ -114,7 +116,7 @@ QWidget* SessionDialog::buildButtons(QWidget* parent) {
             (new StartSessionDialog(m_app, {.existing = session}))->open();
     });
     connect(m_split, &QPushButton::clicked, this,
-            [this] { (new SplitDialog(m_app, m_store.sessionTotal(m_sessionId)))->open(); });
+            [this] { (new SplitDialog(m_app, sessionTotal(m_store, m_sessionId)))->open(); });
     connect(m_finish, &QPushButton::clicked, this, [this] { m_app.openFinish(QString::fromStdString(m_sessionId)); });
     connect(m_undo, &QPushButton::clicked, this, [this] {
         ShopStore* store = &m_store;
@@ -177,7 +179,7 @@ void SessionDialog::tick() {
     const TimePoint now = m_store.clock().now();
     for (LegCard* card : m_cards)
         card->tick(now);
-    const QString total = QString::fromStdString(m_store.money(m_store.sessionTotal(m_sessionId)));
+    const QString total = QString::fromStdString(money(m_store, sessionTotal(m_store, m_sessionId)));
     if (m_total->text() != total)
         m_total->setText(total);
     showUndo(recordOr(m_store.find(m_sessionId)), now);

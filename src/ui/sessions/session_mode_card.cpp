@@ -60,15 +60,15 @@ void SessionModeCard::paintEvent(QPaintEvent*) {
     const qreal t = m_selection;
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
-    p.fillPath(shape, blend(theme::color(Role::Background), theme::color(Role::Accent, 0.08), t));
-    QColor border = blend(theme::color(Role::White, 0.08), theme::color(Role::Accent, 0.8), t);
+    p.fillPath(shape, blend(theme::colour(Role::Background), theme::colour(Role::Accent, 0.08), t));
+    QColor border = blend(theme::colour(Role::White, 0.08), theme::colour(Role::Accent, 0.8), t);
     if (hasFocus())
-        border = theme::color(Role::Accent);
+        border = theme::colour(Role::Accent);
     p.setPen(QPen(border, 1));
     p.drawPath(shape);
 
-    const QColor strong = blend(theme::color(Role::Muted), theme::color(Role::Accent), t);
-    const QColor title = blend(theme::color(Role::Text), theme::color(Role::Accent), t);
+    const QColor strong = blend(theme::colour(Role::Muted), theme::colour(Role::Accent), t);
+    const QColor title = blend(theme::colour(Role::Text), theme::colour(Role::Accent), t);
     // Worked out for left to right, then mirrored: the icon at the start, the texts after it.
     const QRect iconBox = QStyle::visualRect(layoutDirection(), rect(), QRect(16, (height() - 30) / 2, 30, 30));
     const QRect textBox = QStyle::visualRect(layoutDirection(), rect(), QRect(58, 14, width() - 72, height() - 28));
@@ -81,7 +81,7 @@ void SessionModeCard::paintEvent(QPaintEvent*) {
     const int titleHeight = p.fontMetrics().height();
     p.drawText(QRect(textBox.x(), textBox.y() + 4, textBox.width(), titleHeight), int(start | Qt::AlignVCenter),
                text());
-    p.setPen(theme::color(Role::Muted));
+    p.setPen(theme::colour(Role::Muted));
     p.setFont(theme::font(11));
     p.drawText(QRect(textBox.x(), textBox.y() + 8 + titleHeight, textBox.width(), textBox.height() - titleHeight - 8),
                int(start | Qt::AlignTop | Qt::TextWordWrap), m_hint);

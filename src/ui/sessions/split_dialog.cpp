@@ -1,6 +1,7 @@
 #include "ui/sessions/split_dialog.h"
 
 #include "domain/shop_store.h"
+#include "domain/store_values.h"
 #include "ui/shell/shop_app_state.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/bidi_text.h"
@@ -17,17 +18,17 @@
 namespace korvanta::ui {
 namespace {
 
-QString money(const ShopStore& store, std::int64_t amount) {
-    return isolated(QString::fromStdString(store.money(amount)));
+QString moneyText(const ShopStore& store, std::int64_t amount) {
+    return isolated(QString::fromStdString(korvanta::money(store, amount)));
 }
 
 } // namespace
 
 SplitDialog::SplitDialog(ShopAppState& state, std::int64_t amount)
     : StandardDialog(state.window(), QStringLiteral("تقسيم حساب المجموعة"),
-                     QStringLiteral("الإجمالي ") + money(state.s(), amount) + QStringLiteral(" • أداة حساب فقط"),
+                     QStringLiteral("الإجمالي ") + moneyText(state.store(), amount) + QStringLiteral(" • أداة حساب فقط"),
                      nullptr, {QString(), {}}),
-      m_store(state.s()), m_amount(amount) {
+      m_store(state.store()), m_amount(amount) {
     setObjectName(QStringLiteral("splitDialog"));
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
@@ -78,7 +79,7 @@ void SplitDialog::redraw() {
     m_amounts->setVisible(manual);
     if (manual) {
         const std::int64_t left = m_amount - sumOfTyped(m_amounts->text());
-        m_result->setText(QStringLiteral("المتبقي: ") + money(m_store, left));
+        m_result->setText(QStringLiteral("المتبقي: ") + moneyText(m_store, left));
         theme::setTone(m_result, left == 0 ? theme::Tone::Accent : theme::Tone::Warning);
         return;
     }
@@ -91,7 +92,7 @@ void SplitDialog::redraw() {
     }
     const std::int64_t share = m_amount / people;
     const std::int64_t rest = m_amount % people;
-    QString result = money(m_store, share) + QStringLiteral(" لكل شخص");
+    QString result = moneyText(m_store, share) + QStringLiteral(" لكل شخص");
     if (rest > 0)
         result += QStringLiteral("\nوأضف قرشًا إلى حصة ") + QString::number(rest) + QStringLiteral(" أشخاص");
     m_result->setText(result);

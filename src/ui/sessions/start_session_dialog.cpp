@@ -14,6 +14,8 @@
 #include "ui/widgets/switch_row.h"
 #include "ui/widgets/text_field.h"
 #include "ui/widgets/tick_row.h"
+#include "domain/store_values.h"
+#include "domain/billing/availability.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -80,8 +82,8 @@ StartSessionDialog::StartSessionDialog(ShopAppState& state, Options options)
             m_selected.push_back(id);
 
     std::vector<RecordPtr> freeDevices;
-    for (const RecordPtr& device : state.s().devices())
-        if (isFree(state.s(), *device))
+    for (const RecordPtr& device : korvanta::devices(state.store()))
+        if (isFree(state.store(), *device))
             freeDevices.push_back(device);
 
     auto* body = new QWidget;
@@ -177,7 +179,7 @@ QWidget* StartSessionDialog::buildPeople() {
     column->setSpacing(8);
     column->addWidget(sectionHeading(QStringLiteral("عدد الأشخاص"), m_peopleSection));
     m_counter = m_app.counterSelector([this] { changePeople(-1); }, [this] { changePeople(+1); }, {}, {}, m_people,
-                                      theme::color(Role::Info));
+                                      theme::colour(Role::Info));
     m_counter->setObjectName(QStringLiteral("peopleCounter"));
     column->addWidget(m_counter);
     return m_peopleSection;
@@ -263,7 +265,7 @@ void StartSessionDialog::changePeople(int by) {
 }
 
 void StartSessionDialog::redraw() {
-    ShopStore& store = m_app.s();
+    ShopStore& store = m_app.store();
     if (m_single) {
         m_single->setSelected(!m_group);
         m_groupCard->setSelected(m_group);
@@ -273,16 +275,16 @@ void StartSessionDialog::redraw() {
         const bool ticked = std::find(m_selected.begin(), m_selected.end(), id) != m_selected.end();
         row->setTicked(ticked);
         const RecordPtr device = store.find(id);
-        QString line = QString::fromStdString(store.money(integerOr(*device, "rate", 0))) + QStringLiteral(" / ساعة");
-        if (store.nextBookingFor(id)) {
-            const std::int64_t minutes = store.availableMinutesFor(id).value_or(0);
+        QString line = QString::fromStdString(money(store, integerOr(*device, "rate", 0))) + QStringLiteral(" / ساعة");
+        if (nextBookingFor(store, id)) {
+            const std::int64_t minutes = availableMinutesFor(store, id).value_or(0);
             line += QStringLiteral(" • متاح ") + QString::number(minutes) + QStringLiteral(" دقيقة");
         }
         row->setSubtitle(line);
     }
     for (const std::string& id : m_selected)
-        if (store.nextBookingFor(id)) {
-            const std::int64_t minutes = store.availableMinutesFor(id).value_or(0);
+        if (nextBookingFor(store, id)) {
+            const std::int64_t minutes = availableMinutesFor(store, id).value_or(0);
             leastMinutes = leastMinutes ? std::min(*leastMinutes, minutes) : minutes;
         }
 
@@ -308,7 +310,7 @@ Completion StartSessionDialog::start() {
     if (m_people < int(m_selected.size()))
         throw StateError("عدد الأشخاص يجب ألا يقل عن عدد الأجهزة");
 
-    ShopStore::SessionStart request;
+    SessionStart request;
     const std::vector<std::int64_t> players = share(m_people, m_selected.size());
     for (std::size_t i = 0; i < m_selected.size(); ++i)
         request.devices.emplace_back(m_selected[i], players[i]);
@@ -329,7 +331,7 @@ Completion StartSessionDialog::start() {
     } else {
         request.name = text(*m_options.existing, "name");
     }
-    return m_app.s().startSession(std::move(request));
+    return m_app.store().startSession(std::move(request));
 }
 
 } // namespace korvanta::ui

@@ -3,6 +3,7 @@
 #include "core/record.h"
 #include "core/state_error.h"
 #include "domain/shop_store.h"
+#include "domain/store_values.h"
 #include "ui/shell/shop_app_state.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/controls.h"
@@ -17,13 +18,13 @@ TransferDialog::TransferDialog(ShopAppState& state, const Json& leg)
     : StandardDialog(state.window(), QStringLiteral("نقل الجلسة"),
                      QStringLiteral("سيُحتفظ بوقت البداية وسعر الجلسة الأصلي."), nullptr,
                      {QStringLiteral("تأكيد النقل"), [this] { return save(); }}),
-      m_store(state.s()), m_legId(text(leg, "id")) {
+      m_store(state.store()), m_legId(text(leg, "id")) {
     setObjectName(QStringLiteral("transferDialog"));
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    for (const RecordPtr& device : m_store.devices()) {
+    for (const RecordPtr& device : devices(m_store)) {
         const std::string id = text(*device, "id");
         if (flag(*device, "maintenance") || m_store.legFor(id))
             continue;

@@ -39,7 +39,7 @@ AlertsDialog::AlertsDialog(ShopAppState& state)
         const std::string deviceId = text(*alert.device, "id");
         connect(row, &ListRow::clicked, this, [&state, deviceId] {
             // The device may have been finished since the dialog opened; then there is nothing to open.
-            if (const RecordPtr leg = state.s().legFor(deviceId))
+            if (const RecordPtr leg = state.store().legFor(deviceId))
                 state.openSession(QString::fromStdString(text(*leg, "group")));
         });
         column->addWidget(row);

@@ -29,7 +29,7 @@ AppHeader::AppHeader(ShopAppState& state, QWidget* parent) : QFrame(parent), m_s
     row->setSpacing(0);
 
     m_menu = makeIconButton(QString::fromLatin1(icons::kMenu), QStringLiteral("القائمة الرئيسية"),
-                            theme::color(Role::Text), 24, this);
+                            theme::colour(Role::Text), 24, this);
     m_menu->setObjectName(QStringLiteral("menuButton"));
     connect(m_menu, &QToolButton::clicked, this, &AppHeader::menuRequested);
     row->addWidget(m_menu);
@@ -49,7 +49,7 @@ AppHeader::AppHeader(ShopAppState& state, QWidget* parent) : QFrame(parent), m_s
     m_search->setPlaceholderText(QStringLiteral("ابحث عن جهاز، مجموعة، عميل…"));
     m_search->setFont(theme::font(theme::kBody));
     m_search->setStyleSheet(QStringLiteral("QLineEdit { padding: 7px 10px; }"));
-    m_search->addAction(materialIconImage(QString::fromLatin1(icons::kSearch), 20, theme::color(Role::Muted)),
+    m_search->addAction(materialIconImage(QString::fromLatin1(icons::kSearch), 20, theme::colour(Role::Muted)),
                         QLineEdit::LeadingPosition);
     m_search->setClearButtonEnabled(false);
     // The query follows the field exactly as typed; a blank alone is a search too.
@@ -59,7 +59,7 @@ AppHeader::AppHeader(ShopAppState& state, QWidget* parent) : QFrame(parent), m_s
     row->addStretch(1);
 
     m_quickSearch = makeIconButton(QString::fromLatin1(icons::kSearch), QStringLiteral("البحث السريع"),
-                                   theme::color(Role::Text), 22, this);
+                                   theme::colour(Role::Text), 22, this);
     m_quickSearch->setObjectName(QStringLiteral("quickSearchButton"));
     connect(m_quickSearch, &QToolButton::clicked, this, [this] { (new QuickSearchDialog(m_state))->open(); });
     row->addWidget(m_quickSearch);
@@ -72,7 +72,7 @@ AppHeader::AppHeader(ShopAppState& state, QWidget* parent) : QFrame(parent), m_s
     row->addWidget(m_dateGap);
 
     m_bell = makeIconButton(QString::fromLatin1(icons::kNotifications), QStringLiteral("تنبيهات الجلسات"),
-                            theme::color(Role::Muted), 22, this);
+                            theme::colour(Role::Muted), 22, this);
     m_bell->setObjectName(QStringLiteral("alertsBell"));
     connect(m_bell, &QToolButton::clicked, this, [this] { (new AlertsDialog(m_state))->open(); });
     row->addWidget(m_bell);
@@ -114,13 +114,13 @@ void AppHeader::setBellLit(bool lit) {
     m_bell->setProperty("lit", lit);
     m_bell->setIcon(
         materialIconImage(QString::fromLatin1(lit ? icons::kNotificationsActiveOutlined : icons::kNotifications), 22,
-                          theme::color(lit ? Role::Warning : Role::Muted)));
+                          theme::colour(lit ? Role::Warning : Role::Muted)));
 }
 
 void AppHeader::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), theme::color(Role::Background));
-    p.fillRect(QRect(0, height() - 1, width(), 1), theme::color(Role::Line));
+    p.fillRect(rect(), theme::colour(Role::Background));
+    p.fillRect(QRect(0, height() - 1, width(), 1), theme::colour(Role::Line));
 }
 
 } // namespace korvanta::ui

@@ -78,8 +78,8 @@ void BottomBar::refresh() {
 
 void BottomBar::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), theme::color(Role::Background, 0.92));
-    p.fillRect(QRect(0, 0, width(), 1), theme::color(Role::Line));
+    p.fillRect(rect(), theme::colour(Role::Background, 0.92));
+    p.fillRect(QRect(0, 0, width(), 1), theme::colour(Role::Line));
 }
 
 } // namespace korvanta::ui

@@ -76,7 +76,7 @@ void NavigationDrawer::mousePressEvent(QMouseEvent* event) {
 
 void NavigationDrawer::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), theme::color(theme::Role::Scrim, 0.5));
+    p.fillRect(rect(), theme::colour(theme::Role::Scrim, 0.5));
 }
 
 } // namespace korvanta::ui

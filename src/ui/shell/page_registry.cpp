@@ -5,6 +5,7 @@
 #include "ui/pages/dashboard/dashboard_page.h"
 #include "ui/pages/devices/devices_page.h"
 #include "ui/pages/placeholder_page.h"
+#include "domain/front_desk/permissions.h"
 
 namespace korvanta::ui {
 
@@ -65,10 +66,6 @@ const PageEntry& pageEntry(int number) {
     return table[std::size_t(number)];
 }
 
-bool isOwner(const ShopStore& store) {
-    return text(*store.currentUser(), "role") == "Owner";
-}
-
 bool maySee(const ShopStore& store, PageAccess access) {
     if (!store.isLoggedIn())
         return false;
@@ -78,9 +75,9 @@ bool maySee(const ShopStore& store, PageAccess access) {
     case PageAccess::Reports:
         return store.can("reports");
     case PageAccess::OwnerOnly:
-        return isOwner(store);
+        return isOwner(*store.currentUser());
     case PageAccess::OwnerOrReports:
-        return isOwner(store) || store.can("reports");
+        return isOwner(*store.currentUser()) || store.can("reports");
     }
     return false;
 }

@@ -56,8 +56,6 @@ const std::vector<PageEntry>& pageTable();
 // The page of that number; page 10 and any number not in the table give the settings page.
 const PageEntry& pageEntry(int number);
 
-// The current user is the owner (role "Owner").
-bool isOwner(const ShopStore& store);
 bool maySee(const ShopStore& store, PageAccess access);
 
 // The bottom bar of the narrow layout: four pages and "المزيد", which opens the drawer.

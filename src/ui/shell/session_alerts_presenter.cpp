@@ -16,7 +16,7 @@ SessionAlertsPresenter::SessionAlertsPresenter(ShopAppState& state, SessionNotif
     : QObject(&state), m_state(state), m_notifications(notifications) {}
 
 void SessionAlertsPresenter::tick() {
-    ShopStore& store = m_state.s();
+    ShopStore& store = m_state.store();
     const AlertTick found = m_check.tick(store, store.clock().now());
     for (const std::string& message : found.toasts)
         m_state.toast(QString::fromStdString(message));
@@ -33,7 +33,7 @@ SessionEndDialog* SessionAlertsPresenter::openDialog() const { return m_dialog; 
 
 void SessionAlertsPresenter::acknowledge() {
     if (m_notifications)
-        m_notifications->acknowledgeDueAlarms(m_state.s());
+        m_notifications->acknowledgeDueAlarms(m_state.store());
 }
 
 void SessionAlertsPresenter::showNextEndDialog() {
@@ -42,7 +42,7 @@ void SessionAlertsPresenter::showNextEndDialog() {
     const std::optional<Json> leg = m_check.takeNextEndAlert();
     if (!leg)
         return;
-    const SessionEndDialogText words = sessionEndDialogText(*leg, flag(*m_state.s().settings(), "time24"));
+    const SessionEndDialogText words = sessionEndDialogText(*leg, flag(*m_state.store().settings(), "time24"));
     auto* dialog = new SessionEndDialog(m_state.window(), words.title, words.deviceName, words.message, words.button);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     m_dialog = dialog;
@@ -58,7 +58,7 @@ void SessionAlertsPresenter::showNextEndDialog() {
 // Once per run, when the service is ready and somebody works the counter: where the platform asks
 // the user before a program may notify, this is the moment to ask.
 void SessionAlertsPresenter::askForPermissionOnce() {
-    if (m_permissionChecked || !m_notifications || !m_notifications->ready() || !m_state.s().isLoggedIn())
+    if (m_permissionChecked || !m_notifications || !m_notifications->ready() || !m_state.store().isLoggedIn())
         return;
     m_permissionChecked = true;
     if (m_notifications->permissionsGranted())
@@ -70,7 +70,7 @@ void SessionAlertsPresenter::askForPermissionOnce() {
     text->setWordWrap(true);
     column->addWidget(text);
     SessionNotifications* notifications = m_notifications;
-    ShopStore* store = &m_state.s();
+    ShopStore* store = &m_state.store();
     m_state.modal(QStringLiteral("تنبيهات جلسات اللعب"),
                   QStringLiteral("فعّل الإشعارات لتنبيهك عند اقتراب انتهاء الجلسة وعند انتهائها."), body,
                   QStringLiteral("تفعيل التنبيهات"), [notifications, store] {

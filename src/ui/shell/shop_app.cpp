@@ -103,7 +103,7 @@ void ShopApp::applyWidth() {
 }
 
 void ShopApp::redraw() {
-    if (!m_state->s().isLoggedIn()) {
+    if (!m_state->store().isLoggedIn()) {
         // Logged out: the login screen alone, at any width.
         m_drawer->close();
         m_stack->setCurrentWidget(m_login);
@@ -187,7 +187,7 @@ bool ShopApp::eventFilter(QObject* watched, QEvent* event) {
 
 void ShopApp::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), theme::color(theme::Role::Background));
+    p.fillRect(rect(), theme::colour(theme::Role::Background));
 }
 
 } // namespace korvanta::ui

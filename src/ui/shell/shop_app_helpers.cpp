@@ -16,6 +16,7 @@
 #include "ui/widgets/semantic_icon.h"
 #include "ui/widgets/stat_tile.h"
 #include "ui/widgets/toast.h"
+#include "domain/store_values.h"
 
 #include <QPointer>
 
@@ -41,7 +42,7 @@ CounterSelector* ShopAppState::counterSelector(std::function<void()> onDecrease,
                                                const QString& label, const QString& unit, int value,
                                                const QColor& colour) {
     auto* counter =
-        new CounterSelector(label, unit, value, colour.isValid() ? colour : theme::color(theme::Role::Accent));
+        new CounterSelector(label, unit, value, colour.isValid() ? colour : theme::colour(theme::Role::Accent));
     connect(counter, &CounterSelector::decreaseRequested, counter, std::move(onDecrease));
     connect(counter, &CounterSelector::increaseRequested, counter, std::move(onIncrease));
     return counter;
@@ -84,7 +85,7 @@ QString ShopAppState::time(std::string_view stamp) const {
 }
 
 QString ShopAppState::time(TimePoint instant) const {
-    return clockText(instant, m_store.setting("time24") == Json(true));
+    return clockText(instant, setting(m_store, "time24") == Json(true));
 }
 
 void ShopAppState::openStartSession(const RecordPtr& device) {

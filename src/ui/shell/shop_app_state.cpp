@@ -1,11 +1,13 @@
 #include "ui/shell/shop_app_state.h"
 
 #include "core/record.h"
-#include "domain/device_state.h"
+#include "domain/billing/device_state.h"
 #include "ui/pages/page.h"
 #include "ui/pages/search/search_results_page.h"
 #include "ui/shell/page_registry.h"
 #include "ui/widgets/clock_text.h"
+#include "domain/record_kinds.h"
+#include "domain/store_values.h"
 
 #include <QTimer>
 
@@ -58,21 +60,21 @@ bool ShopAppState::matches(const Json& record) const {
 
 SearchHits ShopAppState::searchHits() const {
     SearchHits hits;
-    for (const RecordPtr& device : m_store.all("device"))
+    for (const RecordPtr& device : m_store.all(kinds::device))
         if (matches(*device))
             hits.devices.push_back(device);
     // A session also matches through any of its legs (a leg names its device).
     QSet<QString> sessionsWithMatchingLeg;
-    for (const RecordPtr& leg : m_store.all("leg"))
+    for (const RecordPtr& leg : m_store.all(kinds::leg))
         if (matches(*leg))
             sessionsWithMatchingLeg.insert(QString::fromStdString(text(*leg, "group")));
-    for (const RecordPtr& session : m_store.all("session"))
+    for (const RecordPtr& session : m_store.all(kinds::session))
         if (matches(*session) || sessionsWithMatchingLeg.contains(QString::fromStdString(text(*session, "id"))))
             hits.sessions.push_back(session);
-    for (const RecordPtr& booking : m_store.all("booking"))
+    for (const RecordPtr& booking : m_store.all(kinds::booking))
         if (matches(*booking))
             hits.bookings.push_back(booking);
-    for (const RecordPtr& customer : m_store.all("customer"))
+    for (const RecordPtr& customer : m_store.all(kinds::customer))
         if (matches(*customer))
             hits.customers.push_back(customer);
     return hits;
@@ -142,7 +144,7 @@ void ShopAppState::setAuthError(std::optional<QString> error) {
 std::vector<DeviceAlert> ShopAppState::deviceAlerts() const {
     std::vector<DeviceAlert> alerts;
     const TimePoint now = m_store.clock().now();
-    for (const RecordPtr& device : m_store.devices()) {
+    for (const RecordPtr& device : devices(m_store)) {
         const std::string state = stateOf(m_store, *device, now);
         if (state == kStateNearEnd || state == kStateTimeUp)
             alerts.push_back({device, QString::fromStdString(state)});

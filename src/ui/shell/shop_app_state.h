@@ -61,7 +61,7 @@ struct ActivityView {
 // page shown, the search, each page's view state (kept across page rebuilds and log-outs), the
 // selected day, the login screen's state, the one-second ticker, the services, and the shared
 // helpers (the standard dialog, inputs, message bar, time texts, page headings, tiles and
-// panels). Screens keep no copy of data: they read the store through s() whenever they are drawn.
+// panels). Screens keep no copy of data: they read the store through store() whenever they are drawn.
 // Everything here runs on the user-interface thread.
 class ShopAppState : public QObject {
     Q_OBJECT
@@ -70,7 +70,7 @@ public:
     ShopAppState(ShopStore& store, ShopServices& services, QWidget* window);
     ~ShopAppState() override;
 
-    ShopStore& s() const { return m_store; }
+    ShopStore& store() const { return m_store; }
     ShopServices& services() const { return m_services; }
     QWidget* window() const { return m_window; }
 

@@ -40,7 +40,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(theme::color(Role::Accent, 0.12));
+        p.setBrush(theme::colour(Role::Accent, 0.12));
         p.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
         p.end();
         QLabel::paintEvent(event);
@@ -111,7 +111,7 @@ void NavEntry::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), 10, 10);
-    p.fillPath(shape, m_current ? theme::color(Role::Highlight, 0.08) : theme::color(Role::Text, 0.03));
+    p.fillPath(shape, m_current ? theme::colour(Role::Highlight, 0.08) : theme::colour(Role::Text, 0.03));
 }
 
 Sidebar::Sidebar(ShopAppState& state, bool inDrawer, QWidget* parent)
@@ -166,7 +166,7 @@ QWidget* Sidebar::makeBrand() {
     auto* row = new QHBoxLayout;
     row->setSpacing(10);
     row->addStretch(1);
-    row->addWidget(new MaterialIcon(QString::fromLatin1(icons::kSportsEsports), 32, theme::color(Role::Accent), brand));
+    row->addWidget(new MaterialIcon(QString::fromLatin1(icons::kSportsEsports), 32, theme::colour(Role::Accent), brand));
     auto* name = makeLabel(QStringLiteral("KORVANTA"), 22, QFont::Black, theme::Tone::Normal, brand);
     QFont font = name->font();
     font.setLetterSpacing(QFont::AbsoluteSpacing, 2);
@@ -187,7 +187,7 @@ QWidget* Sidebar::makeShopTile() {
     row->setSpacing(10);
     m_logo = new QLabel(tile);
     m_logo->setObjectName(QStringLiteral("shopLogo"));
-    m_shopIcon = new MaterialIcon(QString::fromLatin1(icons::kStorefront), 23, theme::color(Role::Info), tile);
+    m_shopIcon = new MaterialIcon(QString::fromLatin1(icons::kStorefront), 23, theme::colour(Role::Info), tile);
     m_shopName = new ElidedLabel({}, tile);
     m_shopName->setObjectName(QStringLiteral("shopName"));
     m_shopName->setFont(theme::font(theme::kBody, QFont::Bold));
@@ -217,7 +217,7 @@ QWidget* Sidebar::makeUserRow() {
     texts->addWidget(m_userRole);
     row->addLayout(texts, 1);
     auto* logout = makeIconButton(QString::fromLatin1(icons::kLogout), QStringLiteral("تسجيل الخروج"),
-                                  theme::color(Role::Muted), 20, user);
+                                  theme::colour(Role::Muted), 20, user);
     logout->setObjectName(QStringLiteral("logoutButton"));
     connect(logout, &QToolButton::clicked, &m_state, &ShopAppState::logout);
     row->addWidget(logout, 0, Qt::AlignVCenter);
@@ -228,7 +228,7 @@ void Sidebar::refresh() {
     for (NavEntry* entry : m_entries)
         entry->setCurrent(entry->page() == m_state.page());
 
-    const RecordPtr settings = m_state.s().settings();
+    const RecordPtr settings = m_state.store().settings();
     m_shopName->setText(QString::fromStdString(text(*settings, "shop")));
     const auto logo = settings->find("logo");
     const QString source =
@@ -241,7 +241,7 @@ void Sidebar::refresh() {
     m_logo->setVisible(hasLogo);
     m_shopIcon->setVisible(!hasLogo);
 
-    const RecordPtr user = m_state.s().currentUser();
+    const RecordPtr user = m_state.store().currentUser();
     const QString name = QString::fromStdString(text(*user, "name"));
     m_userName->setText(name);
     m_initial->setText(name.isEmpty() ? QString() : name.left(1));
@@ -250,10 +250,10 @@ void Sidebar::refresh() {
 
 void Sidebar::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), theme::color(m_inDrawer ? Role::Background : Role::Navigation));
+    p.fillRect(rect(), theme::colour(m_inDrawer ? Role::Background : Role::Navigation));
     // The border stands on the side facing the page: the end side of the column.
     const QRect logicalEdge(width() - 1, 0, 1, height());
-    p.fillRect(QStyle::visualRect(layoutDirection(), rect(), logicalEdge), theme::color(Role::Line));
+    p.fillRect(QStyle::visualRect(layoutDirection(), rect(), logicalEdge), theme::colour(Role::Line));
 }
 
 } // namespace korvanta::ui

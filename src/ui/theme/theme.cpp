@@ -1,5 +1,7 @@
 #include "ui/theme/theme.h"
 
+#include "fonts/product_fonts.h"
+
 #include <QApplication>
 #include <QPalette>
 #include <QRegularExpression>
@@ -169,28 +171,28 @@ QCalendarWidget QAbstractItemView:disabled { color: {muted@40}; }
 
 } // namespace
 
-QColor color(Role role) {
+QColor colour(Role role) {
     for (const Entry& entry : kColours)
         if (entry.role == role)
             return QColor::fromRgba(entry.value);
     return {};
 }
 
-QColor color(Role role, qreal opacity) {
-    QColor colour = color(role);
-    colour.setAlphaF(opacity);
-    return colour;
+QColor colour(Role role, qreal opacity) {
+    QColor faded = colour(role);
+    faded.setAlphaF(opacity);
+    return faded;
 }
 
 QFont font(int pixelSize, QFont::Weight weight) {
-    QFont f(QString::fromLatin1(kFontFamily));
+    QFont f(QString::fromLatin1(fonts::kCairoFamily));
     f.setPixelSize(pixelSize);
     f.setWeight(weight);
     return f;
 }
 
 QFont iconFont(int pixelSize) {
-    QFont f(QString::fromLatin1(kIconFontFamily));
+    QFont f(QString::fromLatin1(fonts::kIconFamily));
     f.setPixelSize(pixelSize);
     f.setStyleStrategy(QFont::NoFontMerging);
     return f;
@@ -296,7 +298,7 @@ void apply(QApplication& application) {
 
     QPalette palette;
     const auto set = [&palette](QPalette::ColorRole paletteRole, Role role) {
-        palette.setColor(QPalette::All, paletteRole, color(role));
+        palette.setColor(QPalette::All, paletteRole, colour(role));
     };
     set(QPalette::Window, Role::Background);
     set(QPalette::WindowText, Role::Text);
@@ -318,7 +320,7 @@ void apply(QApplication& application) {
     set(QPalette::Mid, Role::Panel);
     set(QPalette::Dark, Role::Navigation);
     set(QPalette::Shadow, Role::Scrim);
-    const QColor disabledText = color(Role::Muted, 0.55);
+    const QColor disabledText = colour(Role::Muted, 0.55);
     for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         palette.setColor(QPalette::Disabled, role, disabledText);
     QApplication::setPalette(palette);

@@ -11,7 +11,7 @@ class QWidget;
 
 namespace korvanta::ui::theme {
 
-// The colour roles of the dark theme. The table behind color() is the only place in the
+// The colour roles of the dark theme. The table behind colour() is the only place in the
 // program where a colour value is written; style sheets and custom painting both read it.
 enum class Role {
     Accent,         // primary colour, focused input border, "available", the dialog's handle and icon
@@ -36,17 +36,14 @@ enum class Role {
     InkMuted,       // secondary text on the paper
 };
 
-QColor color(Role role);
+QColor colour(Role role);
 // The role's colour at the given opacity (0..1).
-QColor color(Role role, qreal opacity);
+QColor colour(Role role, qreal opacity);
 
 // Text sizes, in pixels.
 inline constexpr int kLargeTitle = 21;
 inline constexpr int kMediumTitle = 16;
 inline constexpr int kBody = 13;
-
-inline constexpr char kFontFamily[] = "Cairo";
-inline constexpr char kIconFontFamily[] = "Material Icons";
 
 // Cairo at a pixel size and weight; weights map onto the three faces shipped (400, 700, 800).
 QFont font(int pixelSize, QFont::Weight weight = QFont::Normal);

@@ -41,25 +41,25 @@ const char* kindName(ButtonKind kind) {
 // The label colour of a button of that kind in its present state, as the style sheet gives it.
 QColor labelColour(ButtonKind kind, bool checked, bool enabled) {
     if (!enabled)
-        return kind == ButtonKind::Filled ? theme::color(Role::OnAccent, 0.8) : theme::color(Role::Muted, 0.55);
+        return kind == ButtonKind::Filled ? theme::colour(Role::OnAccent, 0.8) : theme::colour(Role::Muted, 0.55);
     switch (kind) {
     case ButtonKind::Filled:
-        return theme::color(Role::OnAccent);
+        return theme::colour(Role::OnAccent);
     case ButtonKind::Outlined:
-        return theme::color(Role::White);
+        return theme::colour(Role::White);
     case ButtonKind::Chip:
-        return theme::color(checked ? Role::Accent : Role::Text);
+        return theme::colour(checked ? Role::Accent : Role::Text);
     case ButtonKind::FilterChip:
-        return theme::color(checked ? Role::Background : Role::Text);
+        return theme::colour(checked ? Role::Background : Role::Text);
     case ButtonKind::Danger:
-        return theme::color(Role::Danger);
+        return theme::colour(Role::Danger);
     case ButtonKind::Segment:
-        return theme::color(checked ? Role::Accent : Role::Muted);
+        return theme::colour(checked ? Role::Accent : Role::Muted);
     case ButtonKind::Tonal:
     case ButtonKind::Text:
-        return theme::color(Role::Accent);
+        return theme::colour(Role::Accent);
     }
-    return theme::color(Role::Accent);
+    return theme::colour(Role::Accent);
 }
 
 // A themed button with a Material icon: the style sheet draws its shape, and the icon and the
@@ -87,10 +87,10 @@ protected:
 
         QColor colour = labelColour(m_kind, isChecked(), isEnabled());
         if (const auto tone = theme::toneOf(this); tone && m_kind == ButtonKind::Outlined && isEnabled())
-            colour = theme::color(theme::roleOf(*tone));
+            colour = theme::colour(theme::roleOf(*tone));
         QColor iconColour = colour;
         if (m_kind == ButtonKind::FilterChip && !isChecked())
-            iconColour = theme::color(Role::Info);
+            iconColour = theme::colour(Role::Info);
         const int textWidth = fontMetrics().horizontalAdvance(text());
         const int groupWidth = m_iconSize + kGap + textWidth;
         const int left = (width() - groupWidth) / 2;

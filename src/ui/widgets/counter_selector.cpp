@@ -30,7 +30,7 @@ CounterSelector::CounterSelector(const QString& label, const QString& unit, int 
     m_valueLabel->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name(QColor::HexArgb)));
     texts->addWidget(m_valueLabel);
     row->addLayout(texts, 1);
-    m_decrease = makeRoundButton(QString::fromLatin1(icons::kRemove), theme::color(theme::Role::Text), this);
+    m_decrease = makeRoundButton(QString::fromLatin1(icons::kRemove), theme::colour(theme::Role::Text), this);
     m_decrease->setObjectName(QStringLiteral("counterDecrease"));
     auto* increase = makeRoundButton(QString::fromLatin1(icons::kAdd), colour, this);
     increase->setObjectName(QStringLiteral("counterIncrease"));
@@ -66,8 +66,8 @@ void CounterSelector::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
-    p.fillPath(shape, theme::color(theme::Role::Background));
-    p.setPen(theme::color(theme::Role::Line));
+    p.fillPath(shape, theme::colour(theme::Role::Background));
+    p.setPen(theme::colour(theme::Role::Line));
     p.drawPath(shape);
 }
 

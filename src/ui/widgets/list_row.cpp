@@ -42,8 +42,8 @@ void ListRow::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-    p.fillPath(shape, theme::color(theme::Role::Panel));
-    p.setPen(theme::color(m_hovered ? theme::Role::Muted : theme::Role::Line, m_hovered ? 0.5 : 1.0));
+    p.fillPath(shape, theme::colour(theme::Role::Panel));
+    p.setPen(theme::colour(m_hovered ? theme::Role::Muted : theme::Role::Line, m_hovered ? 0.5 : 1.0));
     p.drawPath(shape);
 }
 

@@ -12,7 +12,7 @@ namespace korvanta::ui {
 MoreMenuButton::MoreMenuButton(const QString& toolTip, QWidget* parent) : QToolButton(parent), m_menu(new QMenu(this)) {
     setObjectName(QStringLiteral("moreMenuButton"));
     setProperty("kind", QByteArray("icon"));
-    setIcon(materialIconImage(QString::fromLatin1(icons::kMoreVert), 22, theme::color(theme::Role::Muted)));
+    setIcon(materialIconImage(QString::fromLatin1(icons::kMoreVert), 22, theme::colour(theme::Role::Muted)));
     setIconSize(QSize(22, 22));
     setFixedSize(38, 38);
     setToolTip(toolTip);

@@ -25,7 +25,7 @@ OutlinedField::OutlinedField(const QString& label, const QString& icon, QWidget*
     m_layout->setContentsMargins(kAcross, kNotch + kDown, kAcross, kDown);
     m_layout->setSpacing(10);
     if (!icon.isEmpty()) {
-        m_icon = new MaterialIcon(icon, 19, theme::color(Role::Muted), this);
+        m_icon = new MaterialIcon(icon, 19, theme::colour(Role::Muted), this);
         m_layout->addWidget(m_icon, 0, Qt::AlignVCenter);
     }
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -46,7 +46,7 @@ bool OutlinedField::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_editor && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         m_focused = event->type() == QEvent::FocusIn;
         if (m_icon)
-            m_icon->setColour(theme::color(m_focused ? Role::Accent : Role::Muted));
+            m_icon->setColour(theme::colour(m_focused ? Role::Accent : Role::Muted));
         refreshLabel();
         update();
     }
@@ -78,7 +78,7 @@ void OutlinedField::paintEvent(QPaintEvent*) {
     const QRectF frame = QRectF(rect()).adjusted(0.5, kNotch + 0.5, -0.5, -0.5);
     QPainterPath shape;
     shape.addRoundedRect(frame, kRadius, kRadius);
-    p.fillPath(shape, theme::color(Role::Background));
+    p.fillPath(shape, theme::colour(Role::Background));
 
     // The label moves from the editor's line up onto the border and shrinks on the way.
     const QRect editorRect = m_editor ? m_editor->geometry() : contentsRect();
@@ -100,7 +100,7 @@ void OutlinedField::paintEvent(QPaintEvent*) {
     const QRect logical(start, top, textWidth + 1, height);
     const QRect labelRect = QStyle::visualRect(layoutDirection(), rect(), logical);
 
-    QPen border(theme::color(m_focused ? Role::Accent : Role::Line), m_focused ? 1.6 : 1.0);
+    QPen border(theme::colour(m_focused ? Role::Accent : Role::Line), m_focused ? 1.6 : 1.0);
     p.save();
     if (m_lift > 0.01 && !m_label.isEmpty())
         p.setClipRegion(QRegion(rect()).subtracted(QRegion(labelRect.adjusted(-4, 0, 4, 0))));
@@ -111,7 +111,7 @@ void OutlinedField::paintEvent(QPaintEvent*) {
     if (m_label.isEmpty())
         return;
     p.setFont(labelFont);
-    p.setPen(theme::color(m_focused ? Role::Accent : Role::Muted));
+    p.setPen(theme::colour(m_focused ? Role::Accent : Role::Muted));
     p.drawText(labelRect, int(QStyle::visualAlignment(layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter)), m_label);
 }
 

@@ -56,7 +56,7 @@ QWidget* semanticIcon(const QString& icon, int size, const QColor& colour, QWidg
     if (const auto image = neonNameFor(icon))
         return new KorvantaNavIcon(*image, true, size, parent);
     return new MaterialIcon(icon, int(std::lround(size * 0.58)),
-                            colour.isValid() ? colour : theme::color(theme::Role::Accent), parent);
+                            colour.isValid() ? colour : theme::colour(theme::Role::Accent), parent);
 }
 
 } // namespace korvanta::ui

@@ -1,31 +1,31 @@
 #include "ui/widgets/state_colour.h"
 
-#include "domain/device_state.h"
+#include "domain/billing/device_state.h"
 #include "ui/theme/theme.h"
 
 namespace korvanta::ui {
 
 theme::Tone stateTone(std::string_view state) {
     using theme::Tone;
-    switch (stateColor(state)) {
-    case StateColor::free:
+    switch (stateColourOf(state)) {
+    case StateColour::free:
         return Tone::Accent;
-    case StateColor::busy:
+    case StateColour::busy:
         return Tone::Info;
-    case StateColor::nearEnd:
+    case StateColour::nearEnd:
         return Tone::Warning;
-    case StateColor::timeUp:
+    case StateColour::timeUp:
         return Tone::Danger;
-    case StateColor::reserved:
+    case StateColour::reserved:
         return Tone::Booked;
-    case StateColor::outOfService:
+    case StateColour::outOfService:
         return Tone::Muted;
     }
     return Tone::Accent;
 }
 
 QColor stateColour(std::string_view state) {
-    return theme::color(theme::roleOf(stateTone(state)));
+    return theme::colour(theme::roleOf(stateTone(state)));
 }
 
 } // namespace korvanta::ui

@@ -8,7 +8,7 @@
 
 namespace korvanta::ui {
 
-Surface::Surface(int padding, QWidget* parent) : Surface(padding, theme::color(theme::Role::Panel), parent) {}
+Surface::Surface(int padding, QWidget* parent) : Surface(padding, theme::colour(theme::Role::Panel), parent) {}
 
 Surface::Surface(int padding, const QColor& fill, QWidget* parent)
     : QFrame(parent), m_layout(new QVBoxLayout(this)), m_fill(fill) {
@@ -27,7 +27,7 @@ void Surface::paintEvent(QPaintEvent*) {
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
     p.fillPath(shape, m_fill);
-    p.setPen(QPen(theme::color(theme::Role::Line), 1));
+    p.setPen(QPen(theme::colour(theme::Role::Line), 1));
     p.drawPath(shape);
 }
 

@@ -30,23 +30,23 @@ protected:
         const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
         if (m_mark == TickRow::Mark::Radio) {
             const bool chosen = m_row->isChecked();
-            p.setPen(QPen(theme::color(chosen ? Role::Accent : Role::Muted), 1.8));
+            p.setPen(QPen(theme::colour(chosen ? Role::Accent : Role::Muted), 1.8));
             p.setBrush(Qt::NoBrush);
             p.drawEllipse(box.adjusted(0.5, 0.5, -0.5, -0.5));
             if (chosen) {
                 p.setPen(Qt::NoPen);
-                p.setBrush(theme::color(Role::Accent));
+                p.setBrush(theme::colour(Role::Accent));
                 p.drawEllipse(box.adjusted(5, 5, -5, -5));
             }
         } else if (m_row->isChecked()) {
             p.setPen(Qt::NoPen);
-            p.setBrush(theme::color(Role::Accent));
+            p.setBrush(theme::colour(Role::Accent));
             p.drawRoundedRect(box, 6, 6);
-            p.setPen(theme::color(Role::OnAccent));
+            p.setPen(theme::colour(Role::OnAccent));
             p.setFont(theme::iconFont(18));
             p.drawText(rect(), Qt::AlignCenter, icons::glyphFor(QString::fromLatin1(icons::kCheck)));
         } else {
-            p.setPen(QPen(theme::color(Role::Muted), 1.5));
+            p.setPen(QPen(theme::colour(Role::Muted), 1.5));
             p.setBrush(Qt::NoBrush);
             p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
         }
@@ -79,7 +79,7 @@ TickRow::TickRow(const QString& title, const QString& subtitle, QWidget* parent,
     texts->addWidget(m_title);
     texts->addWidget(m_subtitle);
     row->addLayout(texts, 1);
-    m_check = new MaterialIcon(QString::fromLatin1(icons::kCheckCircle), 22, theme::color(Role::Accent), this);
+    m_check = new MaterialIcon(QString::fromLatin1(icons::kCheckCircle), 22, theme::colour(Role::Accent), this);
     m_check->setObjectName(QStringLiteral("tickCheck"));
     row->addWidget(m_check, 0, Qt::AlignVCenter);
     for (QWidget* part : {static_cast<QWidget*>(m_box), static_cast<QWidget*>(m_title),
@@ -124,8 +124,8 @@ void TickRow::paintEvent(QPaintEvent*) {
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
     const bool ticked = isChecked();
-    p.fillPath(shape, ticked ? theme::color(Role::Accent, 0.06) : theme::color(Role::Panel));
-    p.setPen(ticked ? theme::color(Role::Accent, 0.55) : theme::color(hasFocus() ? Role::Muted : Role::Line));
+    p.fillPath(shape, ticked ? theme::colour(Role::Accent, 0.06) : theme::colour(Role::Panel));
+    p.setPen(ticked ? theme::colour(Role::Accent, 0.55) : theme::colour(hasFocus() ? Role::Muted : Role::Line));
     p.drawPath(shape);
 }
 

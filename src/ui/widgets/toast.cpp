@@ -59,8 +59,8 @@ void Toast::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
-    p.fillPath(shape, theme::color(theme::Role::Panel));
-    p.setPen(theme::color(theme::Role::Accent, 0.45));
+    p.fillPath(shape, theme::colour(theme::Role::Panel));
+    p.setPen(theme::colour(theme::Role::Accent, 0.45));
     p.drawPath(shape);
 }
 

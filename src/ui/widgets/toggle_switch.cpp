@@ -22,11 +22,11 @@ void ToggleSwitch::paintEvent(QPaintEvent*) {
     const QRectF track = QRectF(rect()).adjusted(1, 1, -1, -1);
     const qreal radius = track.height() / 2;
     const bool on = isChecked();
-    p.setPen(QPen(theme::color(on ? Role::Accent : Role::Line), 1));
-    p.setBrush(on ? theme::color(Role::Accent) : theme::color(Role::Background));
+    p.setPen(QPen(theme::colour(on ? Role::Accent : Role::Line), 1));
+    p.setBrush(on ? theme::colour(Role::Accent) : theme::colour(Role::Background));
     p.drawRoundedRect(track, radius, radius);
     if (hasFocus()) {
-        p.setPen(QPen(theme::color(Role::Accent, 0.6), 1.5));
+        p.setPen(QPen(theme::colour(Role::Accent, 0.6), 1.5));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius + 1, radius + 1);
     }
@@ -35,7 +35,7 @@ void ToggleSwitch::paintEvent(QPaintEvent*) {
     const QRect logical(on ? width() - 4 - knob : 4, 4, knob, knob);
     const QRect placed = QStyle::visualRect(layoutDirection(), rect(), logical);
     p.setPen(Qt::NoPen);
-    p.setBrush(on ? theme::color(Role::OnAccent) : theme::color(isEnabled() ? Role::Muted : Role::Line));
+    p.setBrush(on ? theme::colour(Role::OnAccent) : theme::colour(isEnabled() ? Role::Muted : Role::Line));
     p.drawEllipse(placed);
 }
 

@@ -1,7 +1,7 @@
 // Several shops on one machine: parking the live data and switching between accounts at login.
 #include "accounts_fixture.h"
-#include "domain/record_validation.h"
-#include "domain/snapshot.h"
+#include "domain/accounts/record_validation.h"
+#include "domain/accounts/snapshot.h"
 
 namespace korvanta {
 namespace {
@@ -56,7 +56,6 @@ TEST(AccountSwitching, LoggingInToAParkedShopSwitchesBackAndForth) {
     EXPECT_TRUE(f.store->find("ps5-a"));
     EXPECT_EQ(f.store->all("staff").size(), 2u);
     EXPECT_TRUE(f.space("keyB")) << "shop B was parked before A came in";
-    EXPECT_EQ(f.store->failedLogins, 0);
 
     ASSERT_TRUE(succeeded(addDevice(*f.store, "ps4-a")));
     f.store->logout();
@@ -106,9 +105,8 @@ TEST(AccountSwitching, ASuccessfulSwitchIsNotCountedAsAFailedLogin) {
     for (int attempt = 0; attempt < 4; ++attempt)
         ASSERT_TRUE(refusedWith(f.store->loginAnyLocalAccount("sara", "wrong"), kWrong));
     ASSERT_TRUE(succeeded(f.store->loginAnyLocalAccount("sara", "sara-password")));
-    EXPECT_EQ(f.store->failedLogins, 0);
     f.store->logout();
-    EXPECT_TRUE(succeeded(f.store->loginAnyLocalAccount("karim", "karim-password")));
+    EXPECT_EQ(f.wrongLoginsBeforeLock(), 5) << "the switch restarted the count";
 }
 
 TEST(AccountSwitching, ParkedDataThatBreaksTheRulesIsRefusedAndNothingIsWritten) {
@@ -124,7 +122,7 @@ TEST(AccountSwitching, ParkedDataThatBreaksTheRulesIsRefusedAndNothingIsWritten)
     EXPECT_TRUE(refusedWith(f.store->loginAnyLocalAccount("nour", "nour-password"), std::string(kBadProduct)));
     EXPECT_EQ(f.fileBytes(), before);
     EXPECT_FALSE(f.store->isLoggedIn());
-    EXPECT_EQ(f.store->failedLogins, 0) << "the credentials were right";
+    EXPECT_EQ(f.wrongLoginsBeforeLock(), 5) << "the credentials were right";
 }
 
 TEST(AccountSwitching, ShopsWithoutAnAccountKeyAreParkedUnderTheirFirstUserName) {

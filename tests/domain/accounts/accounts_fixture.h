@@ -1,8 +1,9 @@
 #pragma once
 
 #include "core/record.h"
-#include "domain/password.h"
-#include "domain/password_hasher.h"
+#include "domain/accounts/password.h"
+#include "domain/accounts/password_hasher.h"
+#include "support/store_checks.h"
 #include "support/store_fixture.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@
 #include <string>
 
 namespace korvanta::test {
+
+inline const std::string kLoginLocked = "محاولات كثيرة. انتظر دقيقة ثم حاول مجددًا";
 
 // Two iterations instead of 210,000: the same derivation, fast enough for many logins per test.
 inline std::string cheapHash(const std::string& password, const std::string& salt) {
@@ -70,6 +73,15 @@ public:
         }
     }
 
+    // How many wrong logins in a row the store still takes before it locks login: 5 when none has
+    // been counted since the last success or lock. Leaves login locked.
+    int wrongLoginsBeforeLock() {
+        for (int wrong = 0; wrong <= 5; ++wrong)
+            if (store->login("no-such-user", "no-such-password").errorMessage() == kLoginLocked)
+                return wrong;
+        return -1;
+    }
+
     std::string fileBytes() const { return readFile(databasePath()); }
     RecordPtr space(const std::string& key) const { return database->get("account_spaces", key); }
     std::size_t spaceCount() const { return database->count("account_spaces"); }
@@ -78,19 +90,5 @@ private:
     std::shared_ptr<std::deque<std::function<void()>>> m_pending =
         std::make_shared<std::deque<std::function<void()>>>();
 };
-
-inline ::testing::AssertionResult succeeded(const Completion& done) {
-    if (done.succeeded())
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << (done.isPending() ? "still pending" : "failed: " + done.errorMessage());
-}
-
-inline ::testing::AssertionResult refusedWith(const Completion& done, const std::string& message) {
-    if (done.failed() && done.errorMessage() == message)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << (done.isPending()   ? "still pending"
-                                             : done.succeeded() ? "succeeded"
-                                                                : "failed with: " + done.errorMessage());
-}
 
 } // namespace korvanta::test

@@ -82,9 +82,9 @@ TEST(Customers, Refusals) {
         {"deleting a missing customer", "owner", [](ShopStore& s) { return s.deleteCustomer("c9"); },
          "العميل غير موجود"},
         {"saving needs the customers key", "clerk", [](ShopStore& s) { return s.saveCustomer("x", "", ""); },
-         std::string(ShopStore::kNoPermission)},
+         std::string(kNoPermission)},
         {"deleting needs the customers key", "clerk", [](ShopStore& s) { return s.deleteCustomer("c1"); },
-         std::string(ShopStore::kNoPermission)},
+         std::string(kNoPermission)},
     };
     for (const auto& c : cases) {
         AccountsFixture f(seed);

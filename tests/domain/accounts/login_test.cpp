@@ -12,7 +12,7 @@ using test::staffRecord;
 using test::succeeded;
 
 const std::string kWrong = "اسم المستخدم أو كلمة المرور غير صحيحة";
-const std::string kLocked = "محاولات كثيرة. انتظر دقيقة ثم حاول مجددًا";
+const std::string kLocked = test::kLoginLocked;
 
 void seed(storage::Transaction& t) {
     t.put("entities", "owner", staffRecord("owner", "Sara", "1234567890", "Owner"));
@@ -78,7 +78,6 @@ TEST(Login, FiveFailuresLockLoginForAMinute) {
     for (int attempt = 1; attempt <= 4; ++attempt)
         ASSERT_TRUE(refusedWith(f.store->login("karim", "wrong"), kWrong)) << attempt;
     EXPECT_TRUE(refusedWith(f.store->login("nobody", "wrong"), kWrong)) << "the fifth failure still says why";
-    EXPECT_EQ(f.store->failedLogins, 0) << "the counter restarts when the lock is set";
 
     EXPECT_TRUE(refusedWith(f.store->login("karim", "2468"), kLocked)) << "sixth attempt, right password";
     EXPECT_TRUE(refusedWith(f.store->loginAnyLocalAccount("karim", "2468"), kLocked));
@@ -89,6 +88,14 @@ TEST(Login, FiveFailuresLockLoginForAMinute) {
     f.clock.advance(std::chrono::seconds(1));
     EXPECT_TRUE(succeeded(f.store->login("karim", "2468")));
     EXPECT_EQ(text(*f.store->currentUser(), "id"), "ascii");
+}
+
+TEST(Login, TheCountRestartsWhenTheLockIsSet) {
+    AccountsFixture f(seed);
+    for (int attempt = 1; attempt <= 5; ++attempt)
+        ASSERT_TRUE(refusedWith(f.store->login("karim", "wrong"), kWrong)) << attempt;
+    f.clock.advance(std::chrono::seconds(60));
+    EXPECT_EQ(f.wrongLoginsBeforeLock(), 5) << "the failures before the lock are not counted again";
 }
 
 TEST(Login, ASuccessRestartsTheCount) {
@@ -104,7 +111,7 @@ TEST(Login, ASuccessRestartsTheCount) {
 TEST(Login, NoStaffAtAllIsAWrongLogin) {
     AccountsFixture f;
     EXPECT_TRUE(refusedWith(f.store->loginAnyLocalAccount("admin", "1234567890"), kWrong));
-    EXPECT_EQ(f.store->failedLogins, 1);
+    EXPECT_EQ(f.wrongLoginsBeforeLock(), 4) << "counted as one failure";
 }
 
 TEST(Login, SettlesOnlyWhenTheHashArrives) {

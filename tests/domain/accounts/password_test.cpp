@@ -1,6 +1,6 @@
 // The password hash and the normalisation of what is typed at login.
-#include "domain/password.h"
-#include "domain/permissions.h"
+#include "domain/accounts/password.h"
+#include "domain/front_desk/permissions.h"
 #include "domain/shop_store.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +38,7 @@ TEST(Normalisation, UserNames) {
         {"Arabic kept as it is", " أحمد ", "أحمد"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ShopStore::_normalizeUsername(c.typed), c.normalized) << c.rule;
+        EXPECT_EQ(_normalizeUsername(c.typed), c.normalized) << c.rule;
 }
 
 TEST(Normalisation, Pins) {
@@ -54,13 +54,13 @@ TEST(Normalisation, Pins) {
         {"Arabic letters next to the digits are kept", "سر٣", "سر3"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ShopStore::_normalizePin(c.typed), c.normalized) << c.rule;
+        EXPECT_EQ(_normalizePin(c.typed), c.normalized) << c.rule;
 }
 
 TEST(Normalisation, CandidatesAreTypedTrimmedThenDigitsWithoutRepeats) {
-    EXPECT_EQ(ShopStore::_passwordCandidates(" ١٢٣٤ "), (std::vector<std::string>{" ١٢٣٤ ", "١٢٣٤", "1234"}));
-    EXPECT_EQ(ShopStore::_passwordCandidates("١٢٣٤"), (std::vector<std::string>{"١٢٣٤", "1234"}));
-    EXPECT_EQ(ShopStore::_passwordCandidates("secret"), (std::vector<std::string>{"secret"}));
+    EXPECT_EQ(_passwordCandidates(" ١٢٣٤ "), (std::vector<std::string>{" ١٢٣٤ ", "١٢٣٤", "1234"}));
+    EXPECT_EQ(_passwordCandidates("١٢٣٤"), (std::vector<std::string>{"١٢٣٤", "1234"}));
+    EXPECT_EQ(_passwordCandidates("secret"), (std::vector<std::string>{"secret"}));
 }
 
 TEST(Permissions, TwentyTwoKeysInTheOrderShownToTheOwner) {

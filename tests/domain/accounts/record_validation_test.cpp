@@ -1,6 +1,6 @@
 // The check that outside data must pass before it replaces the live records.
 #include "core/format_error.h"
-#include "domain/record_validation.h"
+#include "domain/accounts/record_validation.h"
 #include "domain/shop_store.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +46,7 @@ RecordMap recordsOf(const Json& items) {
 
 std::string validationMessage(const Json& items) {
     try {
-        ShopStore::validateRecords(recordsOf(items));
+        validateRecords(recordsOf(items));
     } catch (const FormatError& error) {
         return std::string("format: ") + error.what();
     } catch (const StateError& error) {

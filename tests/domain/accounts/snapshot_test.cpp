@@ -1,5 +1,5 @@
 // The snapshot document that backups and parked accounts hold.
-#include "domain/snapshot.h"
+#include "domain/accounts/snapshot.h"
 #include "support/store_fixture.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@ TEST(Snapshot, SynchronizationDataHoldsEveryRecordAsItIsInStoreOrder) {
         t.put("entities", "b", Json{{"id", "b"}, {"kind", "device"}, {"name", "بلايستيشن"}, {"rate", 5000}});
         t.put("entities", "a", Json{{"id", "a"}, {"kind", "customer"}, {"name", "x"}, {"deleted", true}});
     });
-    EXPECT_EQ(f.store->synchronizationData(),
+    EXPECT_EQ(synchronizationData(*f.store),
               R"({"format":"korvanta","version":1,"createdAt":"2026-03-05T18:00:00.000Z","items":{)"
               R"("a":{"id":"a","kind":"customer","name":"x","deleted":true},)"
               R"("b":{"id":"b","kind":"device","name":"بلايستيشن","rate":5000}}})");
@@ -22,7 +22,7 @@ TEST(Snapshot, SynchronizationDataHoldsEveryRecordAsItIsInStoreOrder) {
 
 TEST(Snapshot, AnEmptyStoreGivesAnEmptyItemsMap) {
     StoreFixture f;
-    const std::string text = f.store->synchronizationData();
+    const std::string text = synchronizationData(*f.store);
     EXPECT_EQ(text, R"({"format":"korvanta","version":1,"createdAt":"2026-03-05T18:00:00.000Z","items":{}})");
     const auto items = decodeSnapshotItems(text);
     ASSERT_TRUE(items);

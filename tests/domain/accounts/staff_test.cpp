@@ -6,6 +6,7 @@
 namespace korvanta {
 namespace {
 
+using test::lastActivity;
 using test::AccountsFixture;
 using test::cheapHash;
 using test::refusedWith;
@@ -22,10 +23,6 @@ void seed(storage::Transaction& t) {
           staffRecord("manager", "manager", "manager-password", "Manager", {{"permissions", {"devices"}}}));
     t.put("entities", "emp", staffRecord("emp", "emp", "emp-password", "Employee", {{"permissions", {"start"}}}));
     t.put("entities", "c1", Json{{"id", "c1"}, {"kind", "customer"}, {"name", "زبون"}});
-}
-
-std::string lastActivity(const ShopStore& store) {
-    return text(*store.all("activity").back(), "action");
 }
 
 TEST(Staff, TheOwnerAddsAMember) {
@@ -83,7 +80,7 @@ TEST(Staff, RefusalsChangeNothing) {
         {"a manager cannot change permissions", "manager",
          [](ShopStore& s) { return s.updateStaffPermissions("emp", {"backup"}); }, kCannotChange},
         {"without the devices key the pipeline refuses first", "emp",
-         [](ShopStore& s) { return s.toggleStaff("manager"); }, std::string(ShopStore::kNoPermission)},
+         [](ShopStore& s) { return s.toggleStaff("manager"); }, std::string(kNoPermission)},
         {"toggling an id that is not staff", "owner", [](ShopStore& s) { return s.toggleStaff("c1"); }, kNoSuchAccount},
         {"toggling a missing id", "owner", [](ShopStore& s) { return s.toggleStaff("nobody"); }, kNoSuchAccount},
     };
@@ -127,7 +124,7 @@ TEST(Staff, ADisabledMemberCanChangeNothingUntilEnabledAgain) {
 
     f.logIn("manager"); // still logged in elsewhere, say
     EXPECT_TRUE(
-        refusedWith(f.store->_mutate("devices", "x", [](WorkingCopy&) {}), std::string(ShopStore::kNoPermission)));
+        refusedWith(f.store->_mutate("devices", "x", [](WorkingCopy&) {}), std::string(kNoPermission)));
 
     f.logIn("owner");
     ASSERT_TRUE(succeeded(f.store->toggleStaff("manager")));

@@ -1,6 +1,7 @@
 #include "domain/alerts/alert_schedule.h"
 #include "domain/alerts/notification_ids.h"
 #include "domain/billing/shop_fixture.h"
+#include "domain/store_values.h"
 
 #include <gtest/gtest.h>
 
@@ -109,7 +110,7 @@ TEST_F(AlertScheduleTest, legsInterleaveByTimeAndOpenPlayGetsNothing) {
     shop.clock.set(at("17:30"));
     shop.startTimed("d2", 20); // ends 17:50
     shop.ok(shop.s().saveDevice({.name = "PC ١", .rate = 3000, .type = "PC"}));
-    for (const RecordPtr& device : shop.s().devices()) {
+    for (const RecordPtr& device : devices(shop.s())) {
         if (text(*device, "name") == "PC ١")
             shop.start({.devices = {{text(*device, "id"), 1}}}); // open play
     }

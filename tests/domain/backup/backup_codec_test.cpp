@@ -2,7 +2,7 @@
 #include "core/base64.h"
 #include "core/format_error.h"
 #include "core/json.h"
-#include "domain/backup_codec.h"
+#include "domain/backup/backup_codec.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

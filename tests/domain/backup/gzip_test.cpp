@@ -1,5 +1,5 @@
 // The gzip bounds that keep a hostile backup from exhausting memory.
-#include "domain/gzip.h"
+#include "domain/backup/gzip.h"
 
 #include <gtest/gtest.h>
 

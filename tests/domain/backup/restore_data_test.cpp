@@ -1,8 +1,8 @@
 // Snapshots for backups and replacing every record with those of a backup.
 #include "core/record.h"
-#include "domain/backup_document.h"
-#include "domain/record_validation.h"
-#include "domain/snapshot.h"
+#include "domain/backup/backup_document.h"
+#include "domain/accounts/record_validation.h"
+#include "domain/accounts/snapshot.h"
 #include "support/store_fixture.h"
 
 #include <gtest/gtest.h>
@@ -49,8 +49,8 @@ TEST(BackupSnapshot, HoldsTheRecordsAndTheGenerationOfOneMoment) {
     f.logIn("owner");
     const Completion change =
         f.store->_mutate("devices", "تعديل", [](WorkingCopy& copy) { (*copy.edit("dev-old"))["notes"] = "جديد"; });
-    std::optional<ShopStore::BackupSnapshot> snapshot;
-    ASSERT_TRUE(f.store->backupSnapshot([&](ShopStore::BackupSnapshot taken) { snapshot = taken; }).succeeded());
+    std::optional<BackupSnapshot> snapshot;
+    ASSERT_TRUE(f.store->backupSnapshot([&](BackupSnapshot taken) { snapshot = taken; }).succeeded());
     ASSERT_TRUE(change.succeeded());
     ASSERT_TRUE(snapshot);
     EXPECT_EQ(snapshot->generation, 8);
@@ -61,7 +61,7 @@ TEST(BackupSnapshot, HoldsTheRecordsAndTheGenerationOfOneMoment) {
 TEST(BackupSnapshot, AStoreWithoutAGenerationGivesZero) {
     StoreFixture f;
     std::int64_t generation = -1;
-    f.store->backupSnapshot([&](ShopStore::BackupSnapshot taken) { generation = taken.generation; });
+    f.store->backupSnapshot([&](BackupSnapshot taken) { generation = taken.generation; });
     EXPECT_EQ(generation, 0);
 }
 
@@ -123,7 +123,7 @@ TEST(RestoreData, OnlyTheOwnerRestoresASetUpShop) {
 
 TEST(RestoreData, ReplacesTheRecordsLogsEverybodyOutAndKeepsASafetyCopy) {
     StoreFixture f(seedShop);
-    const std::string former = f.store->synchronizationData();
+    const std::string former = synchronizationData(*f.store);
     int told = 0;
     f.store->addListener([&] { ++told; });
 

@@ -2,6 +2,7 @@
 #include "core/state_error.h"
 #include "shop_fixture.h"
 #include "support/local_zone.h"
+#include "domain/billing/availability.h"
 
 namespace korvanta {
 namespace {
@@ -125,20 +126,20 @@ TEST(NextBooking, IsTheEarliestPendingStartStillAhead) {
         booking("years", "x", {"d2"}, date("2030-01-01T00:00:00Z"), date("2030-01-01T01:00:00Z"), "قادم"),
     });
     shop.clock.set(at("17:00:00"));
-    EXPECT_EQ(shop.s().nextBookingFor("d1"), at("18:00:00"));
-    EXPECT_EQ(shop.s().availableMinutesFor("d1"), 60);
+    EXPECT_EQ(nextBookingFor(shop.s(), "d1"), at("18:00:00"));
+    EXPECT_EQ(availableMinutesFor(shop.s(), "d1"), 60);
 
     shop.clock.set(at("17:59:30"));
-    EXPECT_EQ(shop.s().availableMinutesFor("d1"), 0) << "less than a minute left";
+    EXPECT_EQ(availableMinutesFor(shop.s(), "d1"), 0) << "less than a minute left";
 
     shop.clock.set(at("18:00:00"));
-    EXPECT_EQ(shop.s().nextBookingFor("d1"), at("21:00:00")) << "a booking starting now is not ahead";
-    EXPECT_EQ(shop.s().availableMinutesFor("d1"), 180);
+    EXPECT_EQ(nextBookingFor(shop.s(), "d1"), at("21:00:00")) << "a booking starting now is not ahead";
+    EXPECT_EQ(availableMinutesFor(shop.s(), "d1"), 180);
 
     shop.clock.set(at("21:30:00"));
-    EXPECT_EQ(shop.s().availableMinutesFor("d2"), 1'000'000) << "years ahead is capped";
-    EXPECT_EQ(shop.s().nextBookingFor("d1"), std::nullopt);
-    EXPECT_EQ(shop.s().availableMinutesFor("d1"), std::nullopt);
+    EXPECT_EQ(availableMinutesFor(shop.s(), "d2"), 1'000'000) << "years ahead is capped";
+    EXPECT_EQ(nextBookingFor(shop.s(), "d1"), std::nullopt);
+    EXPECT_EQ(availableMinutesFor(shop.s(), "d1"), std::nullopt);
 }
 
 } // namespace

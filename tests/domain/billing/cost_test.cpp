@@ -1,6 +1,6 @@
 // The price of a leg, its timer text and the hourly rate of a new leg.
 #include "core/stamp.h"
-#include "domain/billing.h"
+#include "domain/billing/billing.h"
 
 #include <gtest/gtest.h>
 

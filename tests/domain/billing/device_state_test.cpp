@@ -1,5 +1,5 @@
 // The live state of a device, its colour role and the list of pending bookings.
-#include "domain/device_state.h"
+#include "domain/billing/device_state.h"
 #include "shop_fixture.h"
 
 namespace korvanta {
@@ -84,15 +84,15 @@ TEST(DeviceState, FollowsMaintenancePlayAndBookings) {
 TEST(DeviceState, EachStateHasItsColourRole) {
     const struct {
         std::string_view state;
-        StateColor role;
+        StateColour role;
     } cases[] = {
-        {kStateFree, StateColor::free},         {kStateBusy, StateColor::busy},
-        {kStateNearEnd, StateColor::nearEnd},   {kStateTimeUp, StateColor::timeUp},
-        {kStateReserved, StateColor::reserved}, {kStateOutOfService, StateColor::outOfService},
-        {"أي نص آخر", StateColor::free},
+        {kStateFree, StateColour::free},         {kStateBusy, StateColour::busy},
+        {kStateNearEnd, StateColour::nearEnd},   {kStateTimeUp, StateColour::timeUp},
+        {kStateReserved, StateColour::reserved}, {kStateOutOfService, StateColour::outOfService},
+        {"أي نص آخر", StateColour::free},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(stateColor(c.state), c.role) << c.state;
+        EXPECT_EQ(stateColourOf(c.state), c.role) << c.state;
 }
 
 TEST(Upcoming, ListsPendingBookingsByStartOfOneDeviceOrAll) {

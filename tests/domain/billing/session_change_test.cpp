@@ -1,20 +1,18 @@
 // Changing a running leg: the number of players, its time and its device.
 #include "shop_fixture.h"
+#include "domain/billing/session_totals.h"
 
 #include <limits>
 
 namespace korvanta {
 namespace {
 
+using test::lastActivity;
 using test::at;
 using test::booking;
 using test::device;
 using test::minutes;
 using test::Shop;
-
-std::string lastActivity(ShopStore& store) {
-    return text(*store.all("activity").back(), "action");
-}
 
 TEST(ChangePlayers, ClosesTheLegAtItsPriceAndContinuesAtTheNewRate) {
     Shop shop({device("d1", "PS5 ١", 5000, {{"multiplayerRate", 7000}, {"groupRate", 3000}})});
@@ -47,7 +45,7 @@ TEST(ChangePlayers, ClosesTheLegAtItsPriceAndContinuesAtTheNewRate) {
     EXPECT_NE(next.at("id"), first.at("id"));
 
     shop.clock.advance(minutes(10));
-    EXPECT_EQ(shop.s().sessionTotal(session), 1000 + 1167) << "10 minutes at 7000 is 1166.67";
+    EXPECT_EQ(sessionTotal(shop.s(), session), 1000 + 1167) << "10 minutes at 7000 is 1166.67";
 }
 
 TEST(ChangePlayers, RefusesAnInvalidNumberOrALegNotRunning) {

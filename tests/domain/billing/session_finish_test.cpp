@@ -1,9 +1,11 @@
 // Finishing play, the customer's hour credit, and taking a finish back within two minutes.
 #include "shop_fixture.h"
+#include "domain/billing/session_totals.h"
 
 namespace korvanta {
 namespace {
 
+using test::lastActivity;
 using test::at;
 using test::booking;
 using test::customer;
@@ -11,10 +13,6 @@ using test::device;
 using test::minutes;
 using test::seconds;
 using test::Shop;
-
-std::string lastActivity(ShopStore& store) {
-    return text(*store.all("activity").back(), "action");
-}
 
 TEST(Finish, ClosesTheRunningLegsAndTheSessionAtOneInstant) {
     Shop shop;
@@ -114,7 +112,7 @@ TEST(Finish, ATwoDeviceGroupFinishedOneDeviceAtATimeTakesCreditInStartOrderAtThe
     EXPECT_EQ(shop.record("l1-later").at("total"), 2000);
     EXPECT_EQ(shop.record("c").at("creditMinutes"), 0);
     EXPECT_EQ(shop.record("g").at("creditMinutesUsed"), 50);
-    EXPECT_EQ(shop.s().sessionTotal("g"), 2000);
+    EXPECT_EQ(sessionTotal(shop.s(), "g"), 2000);
 
     // Undo reopens only the device the closing finish stopped and gives every minute back.
     shop.clock.advance(seconds(60));
@@ -131,7 +129,7 @@ TEST(Finish, ATwoDeviceGroupFinishedOneDeviceAtATimeTakesCreditInStartOrderAtThe
     for (const char* key : {"closed", "endedBy", "creditApplied", "creditMinutesUsed"})
         EXPECT_FALSE(shop.record("g").contains(key)) << key;
     EXPECT_EQ(text(*shop.s().legFor("d2"), "id"), "l1-later");
-    EXPECT_EQ(shop.s().sessionTotal("g"), 2500 + 4100) << "the time between finish and undo is billed";
+    EXPECT_EQ(sessionTotal(shop.s(), "g"), 2500 + 4100) << "the time between finish and undo is billed";
 }
 
 TEST(UndoFinish, IsAllowedFor120WholeSeconds) {
@@ -176,7 +174,7 @@ TEST(UndoFinish, LeavesALegClosedByAChangeOfPlayersInTheSameInstantClosed) {
     ASSERT_EQ(shop.s().active().size(), std::size_t{1}) << "one leg runs on the device, not two";
     EXPECT_EQ(text(shop.running("d1"), "id"), next);
     EXPECT_EQ(shop.record(first).at("total"), 833) << "the first ten minutes keep their price";
-    EXPECT_EQ(shop.s().sessionTotal(id), 833 + 83) << "the continuation bills from 18:10 only";
+    EXPECT_EQ(sessionTotal(shop.s(), id), 833 + 83) << "the continuation bills from 18:10 only";
 }
 
 TEST(UndoFinish, IsRefusedForASessionArchivedMeanwhile) {

@@ -1,5 +1,5 @@
 // Starting play: individual and group sessions, adding a device to a group, converting a booking.
-#include "domain/device_state.h"
+#include "domain/billing/device_state.h"
 #include "shop_fixture.h"
 
 #include <limits>
@@ -7,15 +7,12 @@
 namespace korvanta {
 namespace {
 
+using test::lastActivity;
 using test::at;
 using test::booking;
 using test::device;
 using test::minutes;
 using test::Shop;
-
-std::string lastActivity(ShopStore& store) {
-    return text(*store.all("activity").back(), "action");
-}
 
 TEST(StartSession, AnIndividualSessionGetsOneTimedLeg) {
     Shop shop;
@@ -121,7 +118,7 @@ TEST(StartSession, RefusesWithTheReasonAndWritesNothing) {
         booking("soon", "هدى", {"d2"}, at("18:30:00"), at("20:00:00")),
     });
     shop.startTimed("d3", 60);
-    using Start = ShopStore::SessionStart;
+    using Start = SessionStart;
     const struct {
         const char* rule;
         Start request;

@@ -1,6 +1,7 @@
 // The bill of a session: its orders and every leg, running or closed.
-#include "domain/billing.h"
+#include "domain/billing/billing.h"
 #include "shop_fixture.h"
+#include "domain/billing/session_totals.h"
 
 namespace korvanta {
 namespace {
@@ -43,26 +44,26 @@ TEST(SessionTotals, CountOrdersNotCancelledAndEveryLegNotDeleted) {
     for (const RecordPtr& o : shop.s().ordersFor("s"))
         listed.push_back(text(*o, "id"));
     EXPECT_EQ(listed, (std::vector<std::string>{"o1", "o2", "o5"})) << "cancelled listed, deleted and others not";
-    EXPECT_EQ(shop.s().ordersTotal("s"), 1500 * 2 + 250 * 4);
+    EXPECT_EQ(ordersTotal(shop.s(), "s"), 1500 * 2 + 250 * 4);
 
     // The running leg has played 10 minutes at 6000 an hour: 1000.
-    EXPECT_EQ(shop.s().sessionTotal("s"), 4000 + 2500 + 1000);
+    EXPECT_EQ(sessionTotal(shop.s(), "s"), 4000 + 2500 + 1000);
     shop.clock.advance(minutes(5));
-    EXPECT_EQ(shop.s().sessionTotal("s"), 4000 + 2500 + 1500) << "the running leg follows the clock";
-    EXPECT_EQ(shop.s().sessionTotal("nothing"), 0);
+    EXPECT_EQ(sessionTotal(shop.s(), "s"), 4000 + 2500 + 1500) << "the running leg follows the clock";
+    EXPECT_EQ(sessionTotal(shop.s(), "nothing"), 0);
 }
 
 TEST(SessionTotals, FollowTheRecordsAsChangesLand) {
     Shop shop;
     const std::string session = shop.startTimed("d1", 60);
     shop.clock.advance(minutes(30));
-    EXPECT_EQ(shop.s().sessionTotal(session), 2500);
+    EXPECT_EQ(sessionTotal(shop.s(), session), 2500);
     shop.ok(shop.s()._mutate("orders", "طلب",
                              [&](WorkingCopy& records) { records.put("o", order("o", session, 1200, 1)); }));
-    EXPECT_EQ(shop.s().sessionTotal(session), 3700);
+    EXPECT_EQ(sessionTotal(shop.s(), session), 3700);
     shop.ok(shop.s().finish(session));
     shop.clock.advance(minutes(30));
-    EXPECT_EQ(shop.s().sessionTotal(session), 3700) << "a closed leg keeps its price";
+    EXPECT_EQ(sessionTotal(shop.s(), session), 3700) << "a closed leg keeps its price";
 }
 
 } // namespace

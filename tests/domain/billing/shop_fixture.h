@@ -2,6 +2,7 @@
 
 #include "core/record.h"
 #include "core/stamp.h"
+#include "support/store_checks.h"
 #include "support/store_fixture.h"
 
 #include <gtest/gtest.h>
@@ -63,10 +64,9 @@ public:
     const Json& record(const std::string& id) { return *store->find(id); }
 
     // Starts one device and returns the session id, failing the test on a refusal.
-    std::string start(ShopStore::SessionStart request) {
+    std::string start(SessionStart request) {
         const std::string firstDevice = request.devices.empty() ? std::string() : request.devices.front().first;
-        const Completion done = store->startSession(std::move(request));
-        EXPECT_TRUE(done.succeeded()) << done.errorMessage();
+        EXPECT_TRUE(succeeded(store->startSession(std::move(request))));
         const RecordPtr leg = store->legFor(firstDevice);
         return leg ? text(*leg, "group") : std::string();
     }
@@ -80,15 +80,13 @@ public:
         return leg ? *leg : Json();
     }
 
-    void ok(const Completion& done) { EXPECT_TRUE(done.succeeded()) << done.errorMessage(); }
+    void ok(const Completion& done) { EXPECT_TRUE(succeeded(done)); }
 
     // Runs the operation and checks that it was refused with the message and that nothing changed.
     void refused(const std::function<Completion()>& operation, const std::string& message) {
         const auto before = store->items();
         const Json sync = store->syncState();
-        const Completion done = operation();
-        EXPECT_TRUE(done.failed());
-        EXPECT_EQ(done.errorMessage(), message);
+        EXPECT_TRUE(refusedWith(operation(), message));
         EXPECT_EQ(store->items(), before) << "a refused operation changed the records";
         EXPECT_EQ(store->syncState(), sync);
     }

@@ -11,8 +11,8 @@ using test::lastActivity;
 using test::seconds;
 using test::Shop;
 using test::staff;
-using test::stored;
-using Request = ShopStore::BookingRequest;
+using test::succeeded;
+using Request = BookingRequest;
 
 constexpr const char* kIncomplete = "أكمل بيانات الحجز واختر موعدًا قادمًا وعدد لاعبين مناسبًا";
 constexpr const char* kNotEnough = "لا توجد أجهزة كافية لهذا الموعد؛ اختر مدة أو موعدًا آخر";
@@ -114,13 +114,13 @@ TEST(Book, StartsAMinuteInThePastAtMostAndSharesNoTimeWithAnotherBooking) {
     Shop shop;
     Request request = oneHour();
     request.start = at("18:00:00") - seconds(30);
-    EXPECT_TRUE(stored(shop.s().book(request))) << "30 seconds in the past";
+    EXPECT_TRUE(succeeded(shop.s().book(request))) << "30 seconds in the past";
     EXPECT_EQ(newest(shop).at("end"), "2026-03-05T18:59:30.000Z");
     request.devices = {"d2"};
     request.start = at("18:00:00") - seconds(60);
-    EXPECT_TRUE(stored(shop.s().book(request))) << "exactly one minute in the past";
+    EXPECT_TRUE(succeeded(shop.s().book(request))) << "exactly one minute in the past";
     request.start = at("18:59:00");
-    EXPECT_TRUE(stored(shop.s().book(request))) << "starting as the other booking on d2 ends";
+    EXPECT_TRUE(succeeded(shop.s().book(request))) << "starting as the other booking on d2 ends";
 }
 
 TEST(Book, RefusesWithTheReasonAndWritesNothing) {
@@ -169,21 +169,21 @@ TEST(Book, RefusesWithTheReasonAndWritesNothing) {
         shop.refused([&] { return shop.s().book(c.request); }, c.refusal);
     }
     shop.logIn("manager");
-    EXPECT_TRUE(stored(shop.s().book(with([](Request&) {})))) << "the manager holds \"book\"";
-    shop.refused([&] { return shop.s().bookingStatus(text(newest(shop), "id"), "ملغي"); }, test::kNoPermission);
+    EXPECT_TRUE(succeeded(shop.s().book(with([](Request&) {})))) << "the manager holds \"book\"";
+    shop.refused([&] { return shop.s().bookingStatus(text(newest(shop), "id"), "ملغي"); }, std::string(kNoPermission));
 }
 
 TEST(RescheduleBooking, MovesOnlyTheSlotAndIgnoresTheBookingItself) {
     Shop shop({booking("bk", "منى", {"d1", "d2"}, at("19:00:00"), at("20:00:00"))});
     const Json before = shop.record("bk");
-    EXPECT_TRUE(stored(shop.s().rescheduleBooking("bk", at("19:00:00"), 60))) << "onto its own slot";
+    EXPECT_TRUE(succeeded(shop.s().rescheduleBooking("bk", at("19:00:00"), 60))) << "onto its own slot";
     shop.ok(shop.s().rescheduleBooking("bk", at("19:30:00"), 120));
     Json moved = before;
     moved["start"] = "2026-03-05T19:30:00.000Z";
     moved["end"] = "2026-03-05T21:30:00.000Z";
     EXPECT_EQ(shop.record("bk"), moved);
     EXPECT_EQ(lastActivity(shop.s()), "تعديل موعد حجز منى");
-    EXPECT_TRUE(stored(shop.s().rescheduleBooking("bk", at("18:00:00"), 30))) << "starting now";
+    EXPECT_TRUE(succeeded(shop.s().rescheduleBooking("bk", at("18:00:00"), 30))) << "starting now";
 }
 
 TEST(RescheduleBooking, RefusesWithTheReasonAndWritesNothing) {
@@ -214,12 +214,12 @@ TEST(RescheduleBooking, RefusesWithTheReasonAndWritesNothing) {
 TEST(BookingStatus, MovesAPendingBookingWithTheRightPermission) {
     Shop shop({booking("bk", "منى", {"d1"}, at("19:00:00"), at("20:00:00"), "قادم"), staff("cashier", {"cancel"})});
     shop.ok(shop.s().bookingStatus("bk", "مؤكد"));
-    EXPECT_TRUE(stored(shop.s().bookingStatus("bk", "مؤكد"))) << "the status it already has";
+    EXPECT_TRUE(succeeded(shop.s().bookingStatus("bk", "مؤكد"))) << "the status it already has";
     shop.ok(shop.s().bookingStatus("bk", "وصل العميل"));
     EXPECT_EQ(lastActivity(shop.s()), "تحديث حجز منى إلى وصل العميل");
 
     shop.logIn("cashier");
-    shop.refused([&] { return shop.s().bookingStatus("bk", "لم يحضر"); }, test::kNoPermission);
+    shop.refused([&] { return shop.s().bookingStatus("bk", "لم يحضر"); }, std::string(kNoPermission));
     shop.ok(shop.s().bookingStatus("bk", "ملغي"));
     EXPECT_EQ(shop.record("bk").at("status"), "ملغي");
     EXPECT_TRUE(shop.s().pendingBookings().empty());

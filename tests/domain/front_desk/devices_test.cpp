@@ -1,5 +1,6 @@
 // Devices: saving one whole, the prices permission on its rates, and archiving.
 #include "front_desk_fixture.h"
+#include "domain/store_values.h"
 
 namespace korvanta {
 namespace {
@@ -10,8 +11,8 @@ using test::device;
 using test::lastActivity;
 using test::Shop;
 using test::staff;
-using test::stored;
-using Fields = ShopStore::DeviceFields;
+using test::succeeded;
+using Fields = DeviceFields;
 
 // d1's fields as stored by the fixture, for edits that change one thing.
 Fields d1() {
@@ -28,7 +29,7 @@ TEST(SaveDevice, WritesANewDeviceWholeInItsKeyOrderWithItsGamesCleaned) {
                                  .rate = 5500,
                                  .type = "PS5",
                                  .vip = true}));
-    const Json saved = *shop.s().devices().back();
+    const Json saved = *devices(shop.s()).back();
     EXPECT_EQ(saved, (Json{{"id", saved.at("id")},
                            {"kind", "device"},
                            {"name", "PS5 ٣"},
@@ -70,13 +71,13 @@ TEST(SaveDevice, AnEditRewritesTheRecordAndDropsWhatItDoesNotWrite) {
                                        {"maintenance", false},
                                        {"notes", ""},
                                        {"games", Json::array()}}));
-    EXPECT_EQ(shop.s().devices().size(), 2u) << "edited in place, not added";
+    EXPECT_EQ(devices(shop.s()).size(), 2u) << "edited in place, not added";
 }
 
 TEST(SaveDevice, NamesAreUniqueOnlyAmongDevicesThatAreNotArchived) {
     Shop shop({device("old", "PC ١", 3000, {{"deleted", true}})});
     shop.ok(shop.s().saveDevice({.name = "PC ١", .rate = 3000, .type = "PC"}));
-    EXPECT_TRUE(stored(shop.s().saveDevice(d1()))) << "its own unchanged name";
+    EXPECT_TRUE(succeeded(shop.s().saveDevice(d1()))) << "its own unchanged name";
 }
 
 TEST(SaveDevice, RateChangesNeedThePricesPermissionOnlyForExistingDevices) {
@@ -142,7 +143,7 @@ TEST(SaveDevice, RateChangesNeedThePricesPermissionOnlyForExistingDevices) {
         else
             shop.refused([&] { return shop.s().saveDevice(c.fields); }, "تعديل السعر يحتاج صلاحية الأسعار");
     }
-    EXPECT_TRUE(stored(
+    EXPECT_TRUE(succeeded(
         shop.s().saveDevice({.groupRate = 1, .multiplayerRate = 99999, .name = "جديد", .rate = 7, .type = "PC"})))
         << "a new device needs no prices permission, whatever its rates";
 
@@ -160,7 +161,7 @@ TEST(SaveDevice, SwitchingOutOfServiceWaitsForTheRunningSessionButBackInServiceN
     Fields off = d1();
     off.maintenance = true;
     shop.refused([&] { return shop.s().saveDevice(off); }, "أنه الجلسة قبل وضع الجهاز خارج الخدمة");
-    EXPECT_TRUE(stored(shop.s().saveDevice(d1()))) << "staying in service while it runs";
+    EXPECT_TRUE(succeeded(shop.s().saveDevice(d1()))) << "staying in service while it runs";
 }
 
 TEST(SaveDevice, RefusesWithTheReasonAndWritesNothing) {
@@ -189,7 +190,7 @@ TEST(SaveDevice, RefusesWithTheReasonAndWritesNothing) {
         shop.refused([&] { return shop.s().saveDevice(c.fields); }, c.refusal);
     }
     shop.logIn("manager");
-    shop.refused([&] { return shop.s().saveDevice(d1()); }, test::kNoPermission);
+    shop.refused([&] { return shop.s().saveDevice(d1()); }, std::string(kNoPermission));
 }
 
 TEST(DeleteDevice, ArchivesOnlyAFreeDeviceThatNoPendingBookingHolds) {
@@ -203,13 +204,13 @@ TEST(DeleteDevice, ArchivesOnlyAFreeDeviceThatNoPendingBookingHolds) {
     shop.ok(shop.s().bookingStatus("bk", "ملغي"));
     shop.ok(shop.s().deleteDevice("d2"));
     shop.ok(shop.s().finish(session));
-    EXPECT_TRUE(stored(shop.s().deleteDevice("d1"))) << "a finished session does not hold its device";
+    EXPECT_TRUE(succeeded(shop.s().deleteDevice("d1"))) << "a finished session does not hold its device";
 
     Json archived = device("d2", "PS5 ٢", 6000);
     archived["deleted"] = true;
     EXPECT_EQ(shop.record("d2"), archived) << "archiving changes nothing else";
     EXPECT_EQ(lastActivity(shop.s()), "أرشفة الجهاز PS5 ١");
-    EXPECT_EQ(test::idsOf(shop.s().devices()), std::vector<std::string>{"d3"});
+    EXPECT_EQ(test::idsOf(devices(shop.s())), std::vector<std::string>{"d3"});
 }
 
 } // namespace

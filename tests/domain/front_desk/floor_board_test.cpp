@@ -1,5 +1,6 @@
 // The floor board: the waiting queue, the controllers and hour credit, with the lists the board shows.
 #include "front_desk_fixture.h"
+#include "domain/front_desk/floor_board.h"
 
 namespace korvanta {
 namespace {
@@ -9,7 +10,7 @@ using test::idsOf;
 using test::lastActivity;
 using test::minutes;
 using test::Shop;
-using test::stored;
+using test::succeeded;
 
 constexpr const char* kBadEntry = "أدخل الاسم وعدد اللاعبين";
 constexpr const char* kBadQueueChange = "طلب الانتظار غير صالح";
@@ -44,17 +45,17 @@ TEST(Queue, TheBoardKeepsTheOrderOfArrival) {
     const std::string second = arrive(shop, "ليلى");
     shop.clock.advance(minutes(1));
     const std::string third = arrive(shop, "زياد");
-    EXPECT_EQ(idsOf(shop.s().waitingList()), (std::vector<std::string>{first, second, third}));
+    EXPECT_EQ(idsOf(waitingList(shop.s())), (std::vector<std::string>{first, second, third}));
 
     shop.ok(shop.s().queueStatus(first, "تم النداء"));
     shop.ok(shop.s().queueStatus(first, "منتظر"));
-    EXPECT_EQ(idsOf(shop.s().waitingList()).front(), first) << "called and back keeps its place";
+    EXPECT_EQ(idsOf(waitingList(shop.s())).front(), first) << "called and back keeps its place";
     EXPECT_EQ(shop.record(first).at("updated"), "2026-03-05T18:04:00.000Z");
     EXPECT_EQ(lastActivity(shop.s()), "تحديث انتظار عمر إلى منتظر");
 
     shop.ok(shop.s().queueStatus(first, "غادر"));
     shop.ok(shop.s().queueStatus(third, "بدأ اللعب"));
-    EXPECT_EQ(idsOf(shop.s().waitingList()), std::vector<std::string>{second});
+    EXPECT_EQ(idsOf(waitingList(shop.s())), std::vector<std::string>{second});
     EXPECT_EQ(shop.s().all("queue").size(), 3u) << "entries leave the board, never the store";
 }
 
@@ -66,13 +67,13 @@ TEST(Queue, TheBoardOrdersByArrivalNotByStoreOrder) {
     archived["deleted"] = true;
     Shop shop({archived, waiting("q1", "2026-03-05T17:50:00.000Z", "تم النداء"),
                waiting("q2", "2026-03-05T17:40:00.000Z", "منتظر"), waiting("q3", "2026-03-05T17:30:00.000Z", "غادر")});
-    EXPECT_EQ(idsOf(shop.s().waitingList()), (std::vector<std::string>{"q2", "q1"}));
+    EXPECT_EQ(idsOf(waitingList(shop.s())), (std::vector<std::string>{"q2", "q1"}));
 }
 
 TEST(Queue, RefusesWithTheReasonAndWritesNothing) {
     Shop shop({customer("c1", "0100", 0)});
     const std::string entry = arrive(shop, "عمر");
-    using Request = ShopStore::QueueRequest;
+    using Request = QueueRequest;
     const struct {
         const char* rule;
         std::function<Completion(ShopStore&)> operation;
@@ -99,8 +100,8 @@ TEST(Controllers, AreWrittenWholeAndListedInTextOrderOfTheirNames) {
               (Json{{"id", two}, {"kind", "controller"}, {"name", "2"}, {"status", "شحن"}, {"notes", "يد زرقاء"}}));
     EXPECT_EQ(lastActivity(shop.s()), "حفظ الكنترولر  2 ");
     shop.ok(shop.s().saveController(std::nullopt, "10", "", "متاحة"));
-    EXPECT_TRUE(stored(shop.s().saveController(std::nullopt, "10", "", "عطل"))) << "names need not be unique";
-    const std::vector<RecordPtr> listed = shop.s().controllersByName();
+    EXPECT_TRUE(succeeded(shop.s().saveController(std::nullopt, "10", "", "عطل"))) << "names need not be unique";
+    const std::vector<RecordPtr> listed = controllersByName(shop.s());
     ASSERT_EQ(listed.size(), 3u);
     EXPECT_EQ(listed[0]->at("status"), "متاحة") << "10 before 2, equal names in store order";
     EXPECT_EQ(listed[1]->at("status"), "عطل");
@@ -164,7 +165,7 @@ TEST(Credit, TheBoardListsCustomersWithABalanceInStoreOrder) {
     Json deleted = customer("c4", "0104", 60);
     deleted["deleted"] = true;
     Shop shop({customer("c1", "0101", 0), customer("c2", "0102", 150), customer("c3", "0103", 1), deleted});
-    EXPECT_EQ(idsOf(shop.s().customersWithCredit()), (std::vector<std::string>{"c2", "c3"}));
+    EXPECT_EQ(idsOf(customersWithCredit(shop.s())), (std::vector<std::string>{"c2", "c3"}));
 }
 
 } // namespace

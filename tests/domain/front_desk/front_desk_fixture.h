@@ -7,22 +7,9 @@
 
 namespace korvanta::test {
 
-inline constexpr const char* kNoPermission = "ليس لديك صلاحية لهذه العملية";
-
 // A staff member named after its id who holds exactly the given permissions.
 inline Json staff(const std::string& id, std::vector<std::string> permissions) {
     return {{"id", id}, {"kind", "staff"}, {"name", id}, {"role", "Employee"}, {"permissions", permissions}};
-}
-
-// For EXPECT_TRUE(stored(operation)) << "why it must be accepted": a refusal shows its message.
-inline ::testing::AssertionResult stored(const Completion& done) {
-    if (done.succeeded())
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "refused: " << done.errorMessage();
-}
-
-inline std::string lastActivity(const ShopStore& store) {
-    return text(*store.all("activity").back(), "action");
 }
 
 // The ids of the records, in order.

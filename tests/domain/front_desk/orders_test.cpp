@@ -1,5 +1,6 @@
 // Orders on a running session's bill: taking one with copies of the product, and cancelling it.
 #include "front_desk_fixture.h"
+#include "domain/billing/session_totals.h"
 
 namespace korvanta {
 namespace {
@@ -7,7 +8,7 @@ namespace {
 using test::lastActivity;
 using test::minutes;
 using test::Shop;
-using test::stored;
+using test::succeeded;
 
 constexpr const char* kBadCancel = "الطلب غير صالح أو سبب الإلغاء غير واضح";
 
@@ -54,7 +55,7 @@ TEST(AddOrder, CopiesTheProductIntoAnOrderWrittenInItsKeyOrder) {
                                      {"actor", "سارة"},
                                      {"cancelled", false}}));
     EXPECT_EQ(lastActivity(shop.s()), "إضافة 2 × شاي إلى منى");
-    EXPECT_EQ(shop.s().ordersTotal(shop.session), 3000);
+    EXPECT_EQ(ordersTotal(shop.s(), shop.session), 3000);
 }
 
 TEST(AddOrder, LaterEditsOfTheProductLeaveEarlierOrdersAsTheyWere) {
@@ -66,7 +67,7 @@ TEST(AddOrder, LaterEditsOfTheProductLeaveEarlierOrdersAsTheyWere) {
     EXPECT_EQ(shop.record(first).at("name"), "شاي");
     EXPECT_EQ(shop.record(second).at("unitPrice"), 2000);
     EXPECT_EQ(shop.record(second).at("category"), "أخرى");
-    EXPECT_EQ(shop.s().ordersTotal(shop.session), 3500);
+    EXPECT_EQ(ordersTotal(shop.s(), shop.session), 3500);
 }
 
 TEST(AddOrder, RefusesWithTheReasonAndWritesNothing) {
@@ -118,8 +119,8 @@ TEST(CancelOrder, RecordsTheTrimmedReasonWhoAndWhen) {
     EXPECT_EQ(cancelled.at("cancelledAt"), "2026-03-05T18:02:00.000Z");
     EXPECT_EQ(cancelled.at("unitPrice"), 1500) << "nothing else changes";
     EXPECT_EQ(lastActivity(shop.s()), "إلغاء الطلب شاي:  طلب خطأ ");
-    EXPECT_EQ(shop.s().ordersTotal(shop.session), 1500);
-    EXPECT_TRUE(stored(shop.s().cancelOrder(kept, "مكرر"))) << "four letters are enough";
+    EXPECT_EQ(ordersTotal(shop.s(), shop.session), 1500);
+    EXPECT_TRUE(succeeded(shop.s().cancelOrder(kept, "مكرر"))) << "four letters are enough";
 }
 
 TEST(CancelOrder, RefusesWithTheReasonAndWritesNothing) {

@@ -1,6 +1,6 @@
 // Each front-desk operation is guarded by its own permission key: a staff member who holds every key
 // but that one is refused, and holding that one alone is enough (a rate change also needs "devices").
-#include "domain/permissions.h"
+#include "domain/front_desk/permissions.h"
 #include "front_desk_fixture.h"
 
 namespace korvanta {
@@ -30,7 +30,7 @@ TEST(FrontDeskPermissions, EachOperationNeedsItsOwnKey) {
         const char* key;
         std::function<Completion(ShopStore&)> operation;
         std::vector<std::string> alongside = {};
-        std::string refusal = test::kNoPermission;
+        std::string refusal = std::string(kNoPermission);
     } cases[] = {
         {"devices", [](ShopStore& s) { return s.saveDevice({.name = "PC", .rate = 100}); }},
         {"devices", [](ShopStore& s) { return s.deleteDevice("d2"); }},

@@ -1,5 +1,5 @@
 // Reading amounts typed into the dialogs and rounding them to hundredths or minutes.
-#include "domain/price_input.h"
+#include "domain/front_desk/price_input.h"
 
 #include <gtest/gtest.h>
 

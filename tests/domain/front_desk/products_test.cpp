@@ -1,5 +1,5 @@
 // The food and drinks menu: saving a product whole, its name and price rules, and archiving.
-#include "domain/price_input.h"
+#include "domain/front_desk/price_input.h"
 #include "front_desk_fixture.h"
 
 namespace korvanta {
@@ -7,8 +7,8 @@ namespace {
 
 using test::lastActivity;
 using test::Shop;
-using test::stored;
-using Fields = ShopStore::ProductFields;
+using test::succeeded;
+using Fields = ProductFields;
 
 constexpr const char* kBadProduct = "أدخل اسم الصنف وتصنيفه وسعرًا صحيحًا";
 
@@ -53,7 +53,7 @@ TEST(SaveProduct, WritesTheProductWholeInItsKeyOrder) {
 
 TEST(SaveProduct, TheNameAsTypedMayHoldAHundredCharacters) {
     Shop shop;
-    EXPECT_TRUE(stored(shop.s().saveProduct({.category = "أخرى", .name = repeated("ب", 100), .price = 100})))
+    EXPECT_TRUE(succeeded(shop.s().saveProduct({.category = "أخرى", .name = repeated("ب", 100), .price = 100})))
         << "a hundred Arabic letters, two hundred bytes";
     shop.refused(
         [&] { return shop.s().saveProduct({.category = "أخرى", .name = repeated("ت", 98) + "   ", .price = 100}); },
@@ -72,13 +72,13 @@ TEST(SaveProduct, ATypedPriceBelowHalfAPiastreIsRefusedAndHalfAPiastreIsOne) {
 
 TEST(SaveProduct, NamesAreUniqueAmongProductsThatAreNotArchivedExactlyAsWritten) {
     Shop shop({product("p1", "شاي"), product("p2", "قهوة", {{"deleted", true}}), product("p3", "Cola")});
-    EXPECT_TRUE(stored(shop.s().saveProduct({.category = "مشروبات", .name = "قهوة", .price = 2000})))
+    EXPECT_TRUE(succeeded(shop.s().saveProduct({.category = "مشروبات", .name = "قهوة", .price = 2000})))
         << "an archived name";
-    EXPECT_TRUE(stored(shop.s().saveProduct({.category = "مشروبات", .id = "p1", .name = "شاي", .price = 1200})))
+    EXPECT_TRUE(succeeded(shop.s().saveProduct({.category = "مشروبات", .id = "p1", .name = "شاي", .price = 1200})))
         << "its own name";
-    EXPECT_TRUE(stored(shop.s().saveProduct({.category = "مشروبات", .name = "cola", .price = 1200}))) << "case counts";
+    EXPECT_TRUE(succeeded(shop.s().saveProduct({.category = "مشروبات", .name = "cola", .price = 1200}))) << "case counts";
     shop.ok(shop.s().saveProduct({.category = "مشروبات", .name = "شاي  أخضر", .price = 1200}));
-    EXPECT_TRUE(stored(shop.s().saveProduct({.category = "مشروبات", .name = "شاي أخضر", .price = 1200})))
+    EXPECT_TRUE(succeeded(shop.s().saveProduct({.category = "مشروبات", .name = "شاي أخضر", .price = 1200})))
         << "inner blanks count";
     shop.refused([&] { return shop.s().saveProduct({.category = "مشروبات", .name = " شاي ", .price = 900}); },
                  "اسم الصنف موجود بالفعل");

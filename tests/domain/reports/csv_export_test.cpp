@@ -1,5 +1,5 @@
 // The day's CSV export, byte for byte.
-#include "domain/csv_export.h"
+#include "domain/reports/csv_export.h"
 #include "report_records.h"
 
 namespace korvanta {

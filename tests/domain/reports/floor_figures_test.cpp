@@ -1,6 +1,6 @@
 // The dashboard's headline figures: what runs now, how full the lounge is, and the day's value.
-#include "domain/floor_figures.h"
-#include "domain/reports.h"
+#include "domain/reports/floor_figures.h"
+#include "domain/reports/reports.h"
 #include "report_records.h"
 
 #include <tuple>

@@ -1,6 +1,7 @@
 // What the menu sold on a day: orders belong to the day their bill was closed.
-#include "domain/reports.h"
+#include "domain/reports/reports.h"
 #include "report_records.h"
+#include "domain/reports/food_sales.h"
 
 namespace korvanta {
 namespace {
@@ -35,9 +36,9 @@ TEST_F(FoodSales, EachOrderCountsOnTheLocalDayItsBillClosedAndNowhereElse) {
 
     EXPECT_EQ(idsOf(shop.s().soldOrders(kMarch5)), std::vector<std::string>{"sold5"});
     EXPECT_EQ(idsOf(shop.s().soldOrders(kMarch6)), std::vector<std::string>{"taken5closed6"});
-    EXPECT_EQ(shop.s().foodRevenue(kMarch5), 1500);
-    EXPECT_EQ(shop.s().foodRevenue(kMarch6), 2000);
-    EXPECT_EQ(shop.s().foodRevenue({2026, 3, 4}), 0);
+    EXPECT_EQ(foodRevenue(shop.s(), kMarch5), 1500);
+    EXPECT_EQ(foodRevenue(shop.s(), kMarch6), 2000);
+    EXPECT_EQ(foodRevenue(shop.s(), {2026, 3, 4}), 0);
 }
 
 TEST_F(FoodSales, AnOrderTakenBeforeMidnightMovesToTheDayTheFinishClosedTheBill) {
@@ -53,7 +54,7 @@ TEST_F(FoodSales, AnOrderTakenBeforeMidnightMovesToTheDayTheFinishClosedTheBill)
     shop.ok(shop.s().finish(id));
     EXPECT_TRUE(shop.s().soldOrders(kMarch5).empty());
     EXPECT_EQ(idsOf(shop.s().soldOrders(kMarch6)), std::vector<std::string>{"tea"});
-    EXPECT_EQ(shop.s().foodRevenue(kMarch6), 3750);
+    EXPECT_EQ(foodRevenue(shop.s(), kMarch6), 3750);
 }
 
 TEST_F(FoodSales, GroupsByTheCopiedNameSoARenamedProductGivesTwoLines) {

@@ -1,12 +1,15 @@
 // Corrections and archiving of finished sessions: the chain of former versions, the refusals, and
 // archived sessions leaving every figure.
-#include "domain/billing.h"
-#include "domain/reports.h"
+#include "domain/billing/billing.h"
+#include "domain/reports/reports.h"
 #include "report_records.h"
+#include "domain/billing/session_totals.h"
+#include "domain/reports/food_sales.h"
 
 namespace korvanta {
 namespace {
 
+using test::lastActivity;
 using namespace test;
 
 constexpr const char* kCorrectionRefused = "أدخل أوقاتًا ومبلغًا صحيحًا وسبب التصحيح لجلسة منتهية";
@@ -23,10 +26,6 @@ std::vector<Json> finishedAndOpen() {
         leg("openClosedLeg", "open", "d1", "2026-03-05T17:10:00.000Z", "2026-03-05T17:40:00.000Z", {{"total", 3000}}),
         leg("openRunningLeg", "open", "d2", "2026-03-05T17:10:00.000Z", ""),
     };
-}
-
-std::string lastActivity(ShopStore& store) {
-    return text(*store.all("activity").back(), "action");
 }
 
 TEST(CorrectHistory, RefusesWithTheSentenceAndChangesNothing) {
@@ -52,7 +51,7 @@ TEST(CorrectHistory, RefusesWithTheSentenceAndChangesNothing) {
         {"a reason of three letters among blanks", "doneLeg", from, to, 5000, "   خطأ   "},
         {"a reason of blanks only", "doneLeg", from, to, 5000, "      "},
         {"a user without the history permission", "doneLeg", from, to, 5000, "خطأ في الوقت", "manager",
-         std::string(ShopStore::kNoPermission)},
+         std::string(kNoPermission)},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.rule);
@@ -81,7 +80,7 @@ TEST(CorrectHistory, SetsTimesAndAmountAndKeepsTheFormerLegWithReasonActorAndTim
     EXPECT_EQ(shop.record("doneLeg"), expected);
     EXPECT_EQ(shop.record("doneLeg").dump(), expected.dump()) << "keys keep their order";
     EXPECT_EQ(lastActivity(shop.s()), "تصحيح جلسة PS5 ١:   نسي الموظف الإيقاف ") << "the reason as passed";
-    EXPECT_EQ(shop.s().sessionTotal("done"), 4000 + 2000);
+    EXPECT_EQ(sessionTotal(shop.s(), "done"), 4000 + 2000);
     EXPECT_EQ(shop.record("done"), Json(session("done", "أحمد", "2026-03-05T17:00:00.000Z"))) << "session untouched";
 }
 
@@ -125,7 +124,7 @@ TEST(ArchiveHistory, RefusesWithTheSentenceAndChangesNothing) {
         {"an id that names nothing", "nothing", "تجربة خاطئة"},
         {"a reason of three letters", "done", " خطأ "},
         {"a user without the history permission", "done", "تجربة خاطئة", "manager",
-         std::string(ShopStore::kNoPermission)},
+         std::string(kNoPermission)},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.rule);
@@ -139,7 +138,7 @@ TEST(ArchiveHistory, MarksTheSessionItsLegsAndOrdersAndTheyLeaveEveryFigure) {
     LocalZone zone(kShopZone);
     Shop shop(finishedAndOpen());
     ASSERT_EQ(dayLegs(shop.s(), kMarch5).size(), 2u);
-    ASSERT_EQ(shop.s().foodRevenue(kMarch5), 2000);
+    ASSERT_EQ(foodRevenue(shop.s(), kMarch5), 2000);
 
     shop.ok(shop.s().archiveHistory("done", " تسجيل تجريبي "));
     for (const char* id : {"done", "doneLeg", "doneTea", "doneCancelled"}) {

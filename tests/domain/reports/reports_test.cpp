@@ -1,6 +1,6 @@
 // The day's figures: which legs count on a day, the cards, device use, peak hours and occupancy.
-#include "domain/report_texts.h"
-#include "domain/reports.h"
+#include "domain/reports/report_texts.h"
+#include "domain/reports/reports.h"
 #include "report_records.h"
 
 namespace korvanta {

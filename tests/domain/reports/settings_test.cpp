@@ -1,7 +1,8 @@
 // The shop settings: the merge into the one settings record, and the identity dialog's inputs.
 #include "core/state_error.h"
-#include "domain/settings_input.h"
+#include "domain/reports/settings_input.h"
 #include "report_records.h"
+#include "domain/store_values.h"
 
 namespace korvanta {
 namespace {
@@ -41,7 +42,7 @@ TEST(SaveSettings, CreatesTheRecordWhenTheShopHasNone) {
     ASSERT_EQ(shop.s().find("settings"), nullptr);
     shop.ok(shop.s().saveSettings({{"currency", "USD"}}));
     EXPECT_EQ(shop.record("settings"), settingsRecord({{"currency", "USD"}}));
-    EXPECT_EQ(shop.s().money(250), "2.50 USD");
+    EXPECT_EQ(money(shop.s(), 250), "2.50 USD");
 }
 
 TEST(SaveSettings, RefusesAnEmptyTypeListAndAUserWithoutThePricesPermission) {
@@ -55,7 +56,7 @@ TEST(SaveSettings, RefusesAnEmptyTypeListAndAUserWithoutThePricesPermission) {
          {{"shop", "x"}, {"deviceTypes", Json::array()}},
          "owner",
          "أضف نوع جهاز واحدًا على الأقل"},
-        {"a user without the prices permission", {{"shop", "x"}}, "manager", std::string(ShopStore::kNoPermission)},
+        {"a user without the prices permission", {{"shop", "x"}}, "manager", std::string(kNoPermission)},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.rule);
@@ -114,7 +115,7 @@ TEST(SettingsInput, RemovingATypeWhosePriceLineStaysFailsTheSave) {
 }
 
 TEST(SettingsInput, TheDialogTextsShowTheStoredTypesAndPrices) {
-    EXPECT_EQ(deviceTypesText(Shop().s().deviceTypes()), "PS5, PS4, Xbox, PC");
+    EXPECT_EQ(deviceTypesText(deviceTypes(Shop().s())), "PS5, PS4, Xbox, PC");
     EXPECT_EQ(typePricesText(Json{{"PS5", 3000}, {"PS5 VIP", 2550}, {"PC", 25}}), "PS5=30.0\nPS5 VIP=25.5\nPC=0.25");
     const Json prices = {{"PS5", 3000}, {"PS5 VIP", 2555}, {"PC", 25}};
     EXPECT_EQ(parseTypePrices(typePricesText(prices), {"PS5", "PC"}), prices) << "the text reads back as it was";

@@ -136,7 +136,7 @@ private slots:
         test::DriveFixture f;
         f.browser->follows = false;
         test::Outcome<std::string> linked;
-        f.auth().connect(linked.callback());
+        f.auth().linkAccount(linked.callback());
         const quint16 port =
             QUrlQuery(f.browser->opened.at(0)).queryItemValue("redirect_uri", QUrl::FullyDecoded).mid(17).toUShort();
         f.timers.advance(179s);
@@ -161,7 +161,7 @@ private slots:
         test::DriveFixture f;
         f.browser->follows = false;
         test::Outcome<std::string> first;
-        f.auth().connect(first.callback());
+        f.auth().linkAccount(first.callback());
         QVERIFY(f.auth().isLinking());
         f.browser->follows = true;
         const auto second = f.link();
@@ -218,7 +218,7 @@ private slots:
         {
             test::DriveFixture f;
             QVERIFY(!f.link().error);
-            QVERIFY(test::settled(f.auth().disconnect()));
+            QVERIFY(test::settled(f.auth().unlinkAccount()));
             QVERIFY(f.secrets.entries.empty());
             const int before = f.google.count();
             QCOMPARE(f.headers("owner@example.com").message(), std::string(kRelinkDrive));

@@ -86,7 +86,7 @@ struct DriveFixture {
 
     Outcome<std::string> link() {
         Outcome<std::string> linked;
-        auth().connect(linked.callback());
+        auth().linkAccount(linked.callback());
         linked.wait();
         return linked;
     }

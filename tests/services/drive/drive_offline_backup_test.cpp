@@ -1,7 +1,7 @@
 // The backup service with Drive: linking, the cloud step of a pass, and unlinking.
-#include "../backup_service_fixture.h"
+#include "services/backup/backup_service_fixture.h"
 #include "core/record.h"
-#include "domain/backup_codec.h"
+#include "domain/backup/backup_codec.h"
 #include "drive_fixture.h"
 
 #include <QTest>
@@ -52,7 +52,7 @@ private slots:
     void linkingUploadsAtOnceAndUnlinkingForgetsTheAccount() {
         CloudBackupFixture f;
         QVERIFY(f.attachAndConfirm());
-        const Completion linked = f.backup().connect();
+        const Completion linked = f.backup().linkAccount();
         QVERIFY(test::settled(linked));
         QVERIFY2(linked.succeeded(), linked.errorMessage().c_str());
         QCOMPARE(f.backup().email(), std::string("owner@example.com"));
@@ -69,7 +69,7 @@ private slots:
         QVERIFY(f.decrypted(file.content).find("بلاي زون") != std::string::npos);
 
         const int requests = f.google.count();
-        QVERIFY(test::settled(f.backup().disconnect()));
+        QVERIFY(test::settled(f.backup().unlinkAccount()));
         QVERIFY(f.backup().email().empty());
         QVERIFY(!has(f.backup().state(), "cloudGeneration"));
         QCOMPARE(f.service.secrets.entries.count(DriveDesktopAuth::kRefreshEntry), std::size_t{0});
@@ -81,7 +81,7 @@ private slots:
     void aFailedUploadKeepsTheCloudGenerationAndTheMessageUntilTheNextPassSucceeds() {
         CloudBackupFixture f;
         QVERIFY(f.attachAndConfirm());
-        QVERIFY(test::settled(f.backup().connect()));
+        QVERIFY(test::settled(f.backup().linkAccount()));
         const std::int64_t uploaded = integerOr(f.backup().state(), "cloudGeneration", -1);
 
         QVERIFY(f.service.changeNotes("بعد الرفع").succeeded());
@@ -105,11 +105,11 @@ private slots:
     void anotherAccountSignedInSinceMakesTheNextUploadAskForRelinking() {
         CloudBackupFixture f;
         QVERIFY(f.attachAndConfirm());
-        QVERIFY(test::settled(f.backup().connect()));
+        QVERIFY(test::settled(f.backup().linkAccount()));
         // A restore from Drive signed in with another account in the meantime.
         f.google.accountEmail = "other@example.com";
         test::Outcome<std::string> signedIn;
-        f.drive->connect(signedIn.callback());
+        f.drive->linkAccount(signedIn.callback());
         QVERIFY(signedIn.wait());
         QCOMPARE(*signedIn.value, std::string("other@example.com"));
 
@@ -124,7 +124,7 @@ private slots:
         const std::string problem = "Google Drive غير مُعدّ على هذا الجهاز";
         CloudBackupFixture f(problem);
         QVERIFY(f.attachAndConfirm());
-        const Completion linked = f.backup().connect();
+        const Completion linked = f.backup().linkAccount();
         QVERIFY(test::settled(linked));
         QCOMPARE(linked.errorMessage(), problem);
         QCOMPARE(f.backup().lastError(), problem);

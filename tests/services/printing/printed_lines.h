@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fonts/product_fonts.h"
 #include "services/printing/escpos_decoder.h"
 #include "services/printing/receipt_text_layout.h"
 
@@ -35,7 +36,7 @@ inline QStringList printedLines(const QByteArray& stream, const QStringList& can
             for (const QString& candidate : candidates)
                 for (const auto& style : styles)
                     if (allCentred && element.kind == PrintedElement::Kind::Line && element.text.isEmpty() &&
-                        printing::layoutTextLines(candidate, style.style, paperDots, QStringLiteral("Cairo")) == images)
+                        printing::layoutTextLines(candidate, style.style, paperDots, QString::fromLatin1(korvanta::fonts::kCairoFamily)) == images)
                         name = QString::fromLatin1(style.name) + QStringLiteral(": ") + candidate;
             lines << name;
             images.clear();

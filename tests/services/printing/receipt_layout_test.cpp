@@ -1,6 +1,7 @@
 // Text laid out right to left into printer dots, and the ESC/POS raster and stream round trip.
 #include "printing_test_main.h"
 
+#include "fonts/product_fonts.h"
 #include "services/printing/escpos_decoder.h"
 #include "services/printing/escpos_ticket.h"
 #include "services/printing/paper_format.h"
@@ -13,7 +14,7 @@ using namespace korvanta::printing;
 
 namespace {
 
-const QString kCairo = QStringLiteral("Cairo");
+const QString kCairo = QString::fromLatin1(korvanta::fonts::kCairoFamily);
 
 // The leftmost and rightmost columns holding a black dot, or {-1, -1} for a blank image.
 std::pair<int, int> inkColumns(const QImage& image) {

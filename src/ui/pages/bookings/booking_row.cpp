@@ -42,9 +42,9 @@ BookingRow::BookingRow(ShopAppState& state, QWidget* parent) : QFrame(parent), m
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(14, 12, 14, 12);
     row->setSpacing(12);
-    auto* tile = new TintedBox(theme::color(Role::Booked, 0.10), 11, 8, this);
+    auto* tile = new TintedBox(theme::colour(Role::Booked, 0.10), 11, 8, this);
     tile->contentLayout()->addWidget(
-        new MaterialIcon(QString::fromLatin1(icons::kEventAvailableRounded), 22, theme::color(Role::Booked), tile));
+        new MaterialIcon(QString::fromLatin1(icons::kEventAvailableRounded), 22, theme::colour(Role::Booked), tile));
     row->addWidget(tile, 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -55,7 +55,7 @@ BookingRow::BookingRow(ShopAppState& state, QWidget* parent) : QFrame(parent), m
     texts->addWidget(m_name);
     texts->addWidget(m_details);
     row->addLayout(texts, 1);
-    m_status = new Badge({}, theme::color(Role::Booked), this);
+    m_status = new Badge({}, theme::colour(Role::Booked), this);
     m_status->setObjectName(QStringLiteral("bookingStatus"));
     row->addWidget(m_status, 0, Qt::AlignVCenter);
 }
@@ -64,7 +64,7 @@ void BookingRow::setBooking(const RecordPtr& booking) {
     m_bookingId = text(*booking, "id");
     m_name->setText(QString::fromStdString(text(*booking, "name")));
     QString details = m_app.time(text(*booking, "start"));
-    if (const QString devices = deviceNames(m_app.s(), *booking); !devices.isEmpty())
+    if (const QString devices = deviceNames(m_app.store(), *booking); !devices.isEmpty())
         details += QStringLiteral(" • ") + devices;
     details += QStringLiteral(" • ") + QString::number(integerOr(*booking, "players", 1)) + QStringLiteral(" لاعبين");
     m_details->setText(details);
@@ -76,8 +76,8 @@ void BookingRow::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
-    p.fillPath(shape, theme::color(Role::Panel));
-    p.setPen(theme::color(Role::Line));
+    p.fillPath(shape, theme::colour(Role::Panel));
+    p.setPen(theme::colour(Role::Line));
     p.drawPath(shape);
 }
 

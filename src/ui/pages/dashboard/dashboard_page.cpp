@@ -1,8 +1,8 @@
 #include "ui/pages/dashboard/dashboard_page.h"
 
 #include "core/record.h"
-#include "domain/device_state.h"
-#include "domain/floor_figures.h"
+#include "domain/billing/device_state.h"
+#include "domain/reports/floor_figures.h"
 #include "domain/shop_store.h"
 #include "ui/pages/bookings/booking_row.h"
 #include "ui/pages/dashboard/device_board.h"
@@ -20,6 +20,7 @@
 #include "ui/widgets/stat_tile.h"
 #include "ui/widgets/store_time.h"
 #include "ui/widgets/surface.h"
+#include "domain/store_values.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -115,13 +116,13 @@ QWidget* DashboardPage::buildTiles() {
     auto* tiles = new CardGrid(CardGridLayout::statTileColumns, 14);
     tiles->setObjectName(QStringLiteral("dashboardTiles"));
     m_busyTile = state().stat(QStringLiteral("الأجهزة المشغولة"), {}, {},
-                              QString::fromLatin1(icons::kSportsEsportsOutlined), theme::color(Role::Info), 0);
+                              QString::fromLatin1(icons::kSportsEsportsOutlined), theme::colour(Role::Info), 0);
     m_freeTile = state().stat(QStringLiteral("الأجهزة المتاحة"), {}, QStringLiteral("جاهزة لاستقبال اللاعبين"),
-                              QString::fromLatin1(icons::kCheckCircleOutline), theme::color(Role::Accent), 0);
+                              QString::fromLatin1(icons::kCheckCircleOutline), theme::colour(Role::Accent), 0);
     m_bookingsTile = state().stat(QStringLiteral("الحجوزات القادمة"), {}, QStringLiteral("تابع مواعيد وصول العملاء"),
-                                  QString::fromLatin1(icons::kCalendarTodayOutlined), theme::color(Role::Booked), 0);
+                                  QString::fromLatin1(icons::kCalendarTodayOutlined), theme::colour(Role::Booked), 0);
     m_valueTile = state().stat(QStringLiteral("قيمة جلسات اليوم"), {}, QStringLiteral("الجلسات المنتهية اليوم"),
-                               QString::fromLatin1(icons::kPaymentsOutlined), theme::color(Role::Warning), 0);
+                               QString::fromLatin1(icons::kPaymentsOutlined), theme::colour(Role::Warning), 0);
     const char* names[] = {"busyTile", "freeTile", "bookingsTile", "valueTile"};
     int i = 0;
     for (StatTile* tile : {m_busyTile, m_freeTile, m_bookingsTile, m_valueTile}) {
@@ -135,7 +136,7 @@ QWidget* DashboardPage::buildLiveLine() {
     auto* line = new Surface(17);
     line->setObjectName(QStringLiteral("liveLine"));
     auto* row = headingRow();
-    row->addWidget(new MaterialIcon(QString::fromLatin1(icons::kBolt), 20, theme::color(Role::Accent), line), 0,
+    row->addWidget(new MaterialIcon(QString::fromLatin1(icons::kBolt), 20, theme::colour(Role::Accent), line), 0,
                    Qt::AlignVCenter);
     m_liveText = makeLabel({}, 12, QFont::Bold, Tone::Normal, line);
     m_liveText->setObjectName(QStringLiteral("liveText"));
@@ -155,7 +156,7 @@ QWidget* DashboardPage::buildDevicesHeading() {
     heading->setLayout(row);
     row->addWidget(makeLabel(QStringLiteral("أجهزة الصالة"), 19, QFont::ExtraBold, Tone::Normal, heading), 0,
                    Qt::AlignVCenter);
-    m_deviceCount = new Badge({}, theme::color(Role::Muted), heading);
+    m_deviceCount = new Badge({}, theme::colour(Role::Muted), heading);
     m_deviceCount->setObjectName(QStringLiteral("deviceCountBadge"));
     row->addWidget(m_deviceCount, 0, Qt::AlignVCenter);
     row->addStretch(1);
@@ -173,7 +174,7 @@ QWidget* DashboardPage::buildGameFilter() {
     column->setContentsMargins(0, 18, 0, 0);
     column->setSpacing(9);
     auto* row = headingRow();
-    row->addWidget(new MaterialIcon(QString::fromLatin1(icons::kGamepad), 20, theme::color(Role::Info), m_gameFilter),
+    row->addWidget(new MaterialIcon(QString::fromLatin1(icons::kGamepad), 20, theme::colour(Role::Info), m_gameFilter),
                    0, Qt::AlignVCenter);
     row->addWidget(
         makeLabel(QStringLiteral("اختار اللعبة"), theme::kBody, QFont::ExtraBold, Tone::Normal, m_gameFilter), 0,
@@ -225,7 +226,7 @@ QWidget* DashboardPage::buildSchedule() {
     column->setSpacing(12);
     auto* row = headingRow();
     row->addWidget(
-        new MaterialIcon(QString::fromLatin1(icons::kCalendarMonthOutlined), 20, theme::color(Role::Muted), schedule),
+        new MaterialIcon(QString::fromLatin1(icons::kCalendarMonthOutlined), 20, theme::colour(Role::Muted), schedule),
         0, Qt::AlignVCenter);
     row->addWidget(makeLabel(QStringLiteral("على جدولك"), 18, QFont::ExtraBold, Tone::Normal, schedule), 0,
                    Qt::AlignVCenter);
@@ -242,7 +243,7 @@ QWidget* DashboardPage::buildSchedule() {
     m_noBookings = new Surface(20, schedule);
     m_noBookings->setObjectName(QStringLiteral("noBookingsPanel"));
     auto* none = headingRow();
-    none->addWidget(new MaterialIcon(QString::fromLatin1(icons::kEvent), 22, theme::color(Role::Muted), m_noBookings),
+    none->addWidget(new MaterialIcon(QString::fromLatin1(icons::kEvent), 22, theme::colour(Role::Muted), m_noBookings),
                     0, Qt::AlignVCenter);
     auto* noneText = makeLabel(QStringLiteral("لا توجد حجوزات قادمة. أضف حجزًا لتجهيز الأجهزة مسبقًا."), theme::kBody,
                                QFont::Normal, Tone::Muted, m_noBookings);
@@ -254,7 +255,7 @@ QWidget* DashboardPage::buildSchedule() {
 }
 
 void DashboardPage::refill() {
-    ShopStore& store = state().s();
+    ShopStore& store = state().store();
     const TimePoint now = store.clock().now();
     const FloorFigures figures = floorFigures(store);
     const DashboardView& view = state().dashboardView();
@@ -290,21 +291,21 @@ void DashboardPage::refill() {
         return (stateFilter == kAll || stateFilter.toStdString() == deviceState) &&
                (gameFilter == kAll || listsGame(device, gameFilter));
     });
-    m_board->setDevices(store.devices(), now);
+    m_board->setDevices(devices(store), now);
     m_freeTile->setValue(QString::number(m_board->countInState(kStateFree)));
     showDevicesArea();
     refillBookings();
 }
 
 void DashboardPage::refreshLive() {
-    const TimePoint now = state().s().clock().now();
+    const TimePoint now = state().store().clock().now();
     m_board->tick(now);
     m_freeTile->setValue(QString::number(m_board->countInState(kStateFree)));
     showTodaysValue(false);
 }
 
 void DashboardPage::refillBookings() {
-    const std::vector<RecordPtr> upcomingBookings = upcoming(state().s());
+    const std::vector<RecordPtr> upcomingBookings = upcoming(state().store());
     const std::size_t count = std::min<std::size_t>(3, upcomingBookings.size());
     while (m_bookingRows.size() > count) {
         delete m_bookingRows.back();
@@ -327,7 +328,7 @@ void DashboardPage::showDevicesArea() {
 }
 
 void DashboardPage::showTodaysValue(bool recompute) {
-    ShopStore& store = state().s();
+    ShopStore& store = state().store();
     if (!store.can("reports")) {
         m_valueTile->setValue(QStringLiteral("—"));
         m_valueDay = QDate();
@@ -338,7 +339,7 @@ void DashboardPage::showTodaysValue(bool recompute) {
     if (!recompute && m_valueDay == today)
         return;
     m_valueDay = today;
-    m_valueTile->setValue(QString::fromStdString(store.money(todaysValue(store, toLocalDate(today)))));
+    m_valueTile->setValue(QString::fromStdString(money(store, todaysValue(store, toLocalDate(today)))));
 }
 
 void DashboardPage::showOccupancy() {

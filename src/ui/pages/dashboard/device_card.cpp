@@ -2,8 +2,8 @@
 
 #include "core/record.h"
 #include "core/stamp.h"
-#include "domain/billing.h"
-#include "domain/device_state.h"
+#include "domain/billing/billing.h"
+#include "domain/billing/device_state.h"
 #include "domain/shop_store.h"
 #include "ui/shell/shop_app_state.h"
 #include "ui/theme/icons.h"
@@ -15,6 +15,8 @@
 #include "ui/widgets/material_icon.h"
 #include "ui/widgets/state_colour.h"
 #include "ui/widgets/tinted_box.h"
+#include "domain/store_values.h"
+#include "domain/billing/availability.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -61,7 +63,7 @@ void DeviceCard::buildUi() {
 
     auto* sessionRow = new QHBoxLayout;
     sessionRow->setSpacing(8);
-    m_sessionIcon = new MaterialIcon(QString::fromLatin1(icons::kPerson), 17, theme::color(Role::Muted), this);
+    m_sessionIcon = new MaterialIcon(QString::fromLatin1(icons::kPerson), 17, theme::colour(Role::Muted), this);
     sessionRow->addWidget(m_sessionIcon, 0, Qt::AlignVCenter);
     m_sessionName = new ElidedLabel({}, this);
     m_sessionName->setObjectName(QStringLiteral("cardSessionName"));
@@ -131,8 +133,8 @@ QWidget* DeviceCard::buildHead() {
     auto* row = new QHBoxLayout(head);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
-    m_tile = new TintedBox(theme::color(Role::Accent, 0.09), 11, 10, head);
-    m_typeIcon = new MaterialIcon(QString::fromLatin1(icons::kSportsEsports), 24, theme::color(Role::Accent), m_tile);
+    m_tile = new TintedBox(theme::colour(Role::Accent, 0.09), 11, 10, head);
+    m_typeIcon = new MaterialIcon(QString::fromLatin1(icons::kSportsEsports), 24, theme::colour(Role::Accent), m_tile);
     m_tile->contentLayout()->addWidget(m_typeIcon);
     row->addWidget(m_tile, 0, Qt::AlignVCenter);
 
@@ -147,7 +149,7 @@ QWidget* DeviceCard::buildHead() {
     names->addWidget(m_name);
     names->addWidget(m_kind);
     row->addLayout(names, 1);
-    m_badge = new Badge({}, theme::color(Role::Accent), head);
+    m_badge = new Badge({}, theme::colour(Role::Accent), head);
     m_badge->setObjectName(QStringLiteral("cardBadge"));
     row->addWidget(m_badge, 0, Qt::AlignVCenter);
     return head;
@@ -159,10 +161,10 @@ QWidget* DeviceCard::buildBookingBox() {
     m_bookingBox->setObjectName(QStringLiteral("cardBookingBox"));
     auto* holder = new QVBoxLayout(m_bookingBox);
     holder->setContentsMargins(0, 8, 0, 0);
-    auto* box = new TintedBox(theme::color(Role::Warning, 0.08), 9, 9, m_bookingBox);
+    auto* box = new TintedBox(theme::colour(Role::Warning, 0.08), 9, 9, m_bookingBox);
     holder->addWidget(box);
     box->contentLayout()->addWidget(
-        new MaterialIcon(QString::fromLatin1(icons::kEventBusy), 20, theme::color(Role::Warning), box), 0,
+        new MaterialIcon(QString::fromLatin1(icons::kEventBusy), 20, theme::colour(Role::Warning), box), 0,
         Qt::AlignVCenter);
     auto* lines = new QVBoxLayout;
     lines->setSpacing(1);
@@ -185,7 +187,7 @@ QWidget* DeviceCard::buildButtons() {
         makeButton(QStringLiteral("بدء جلسة"), ButtonKind::Outlined, QString::fromLatin1(icons::kPlayArrow), buttons);
     m_start->setObjectName(QStringLiteral("cardStartButton"));
     connect(m_start, &QPushButton::clicked, this, [this] {
-        if (const RecordPtr device = m_app.s().find(m_deviceId))
+        if (const RecordPtr device = m_app.store().find(m_deviceId))
             m_app.openStartSession(device);
     });
     row->addWidget(m_start, 1);
@@ -215,7 +217,7 @@ QWidget* DeviceCard::buildButtons() {
 }
 
 void DeviceCard::setDevice(const RecordPtr& device, TimePoint now) {
-    ShopStore& store = m_app.s();
+    ShopStore& store = m_app.store();
     m_device = device;
     m_deviceId = text(*device, "id");
     m_leg = store.legFor(m_deviceId);
@@ -244,7 +246,7 @@ void DeviceCard::setDevice(const RecordPtr& device, TimePoint now) {
         setTextIfChanged(m_amountLabel, QStringLiteral("الحساب الحالي"));
     } else {
         setTextIfChanged(m_amountLabel, QStringLiteral("سعر الساعة"));
-        setTextIfChanged(m_amount, QString::fromStdString(store.money(integerOr(*device, "rate", 0))));
+        setTextIfChanged(m_amount, QString::fromStdString(money(store, integerOr(*device, "rate", 0))));
         const std::vector<RecordPtr> bookings = upcoming(store, m_deviceId);
         setTextIfChanged(m_centreLine, bookings.empty()
                                            ? QStringLiteral("ابدأ جلسة بضغطة واحدة")
@@ -270,7 +272,7 @@ void DeviceCard::setDevice(const RecordPtr& device, TimePoint now) {
 void DeviceCard::tick(TimePoint now) {
     if (!m_device)
         return;
-    ShopStore& store = m_app.s();
+    ShopStore& store = m_app.store();
     showState(stateOf(store, *m_device, now));
 
     if (m_leg) {
@@ -281,10 +283,10 @@ void DeviceCard::tick(TimePoint now) {
                                     : t > 0 ? QStringLiteral("الوقت المتبقي")
                                             : QStringLiteral("تجاوز الوقت المحدد"));
         m_clock->setReading(QString::fromStdString(timerText(t)), m_colour);
-        setTextIfChanged(m_amount, QString::fromStdString(store.money(cost(*m_leg, now))));
+        setTextIfChanged(m_amount, QString::fromStdString(money(store, cost(*m_leg, now))));
     } else {
         setTextIfChanged(m_caption, QStringLiteral("جاهز للعب"));
-        m_clock->setReading(kClockPlaceholder, theme::color(Role::Muted, 0.3));
+        m_clock->setReading(kClockPlaceholder, theme::colour(Role::Muted, 0.3));
     }
     showBookingBox();
 }
@@ -294,11 +296,11 @@ void DeviceCard::showState(const std::string& state) {
         return;
     m_stateText = state;
     const Tone tone = stateTone(state);
-    m_colour = theme::color(theme::roleOf(tone));
+    m_colour = theme::colour(theme::roleOf(tone));
     const QString stateText = QString::fromStdString(state);
     m_badge->setText(stateText);
     m_badge->setColour(m_colour);
-    m_tile->setFill(theme::color(theme::roleOf(tone), 0.09));
+    m_tile->setFill(theme::colour(theme::roleOf(tone), 0.09));
     m_typeIcon->setColour(m_colour);
     theme::setTone(m_caption, tone);
     for (QPushButton* button : {m_start, m_outOfService}) {
@@ -309,12 +311,12 @@ void DeviceCard::showState(const std::string& state) {
 }
 
 void DeviceCard::showBookingBox() {
-    ShopStore& store = m_app.s();
-    const std::optional<TimePoint> next = store.nextBookingFor(m_deviceId);
+    ShopStore& store = m_app.store();
+    const std::optional<TimePoint> next = nextBookingFor(store, m_deviceId);
     m_bookingBox->setVisible(next.has_value());
     if (!next)
         return;
-    const QString minutes = QString::number(store.availableMinutesFor(m_deviceId).value_or(0));
+    const QString minutes = QString::number(availableMinutesFor(store, m_deviceId).value_or(0));
     setTextIfChanged(m_bookingLead,
                      QStringLiteral("حجز قادم ") + QStringLiteral("بعد ") + minutes + QStringLiteral(" دقيقة"));
     setTextIfChanged(m_bookingDetail, QStringLiteral("الموعد ") + m_app.time(*next) +
@@ -331,14 +333,14 @@ void DeviceCard::paintEvent(QPaintEvent*) {
     QPainterPath shape;
     const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     shape.addRoundedRect(frame, 18, 18);
-    p.fillPath(shape, theme::color(Role::Panel));
+    p.fillPath(shape, theme::colour(Role::Panel));
     const bool alarming = m_stateText == kStateTimeUp || m_stateText == kStateNearEnd;
-    QColor border = alarming ? m_colour : theme::color(Role::Line);
+    QColor border = alarming ? m_colour : theme::colour(Role::Line);
     if (alarming)
         border.setAlphaF(0.65);
     p.setPen(QPen(border, 1));
     p.drawPath(shape);
-    QColor strip = m_colour.isValid() ? m_colour : theme::color(Role::Accent);
+    QColor strip = m_colour.isValid() ? m_colour : theme::colour(Role::Accent);
     strip.setAlphaF(0.70);
     p.fillRect(QRectF(20, 0, width() - 40, 3), strip);
 }

@@ -2,7 +2,7 @@
 
 #include "core/record.h"
 #include "core/state_error.h"
-#include "domain/price_input.h"
+#include "domain/front_desk/price_input.h"
 #include "domain/shop_store.h"
 #include "ui/shell/shop_app_state.h"
 #include "ui/theme/icons.h"
@@ -10,6 +10,7 @@
 #include "ui/widgets/select_field.h"
 #include "ui/widgets/switch_row.h"
 #include "ui/widgets/text_field.h"
+#include "domain/store_values.h"
 
 #include <QLabel>
 #include <QRegularExpression>
@@ -58,7 +59,7 @@ DeviceDialog::DeviceDialog(ShopAppState& state, RecordPtr device)
 
     SelectField::Options types;
     bool listed = false;
-    for (const std::string& type : state.s().deviceTypes()) {
+    for (const std::string& type : deviceTypes(state.store())) {
         types.emplace_back(QString::fromStdString(type), QString::fromStdString(type));
         listed = listed || QString::fromStdString(type) == m_chosenType;
     }
@@ -124,7 +125,7 @@ void DeviceDialog::chooseType(const QString& type) {
     // Only a new device takes its type's price; an existing device keeps its rates.
     if (m_device)
         return;
-    const std::int64_t price = m_app.s().defaultRate(type.toStdString());
+    const std::int64_t price = defaultRate(m_app.store(), type.toStdString());
     if (price > 0)
         m_rate->setText(QString::fromStdString(editableAmount(price)));
 }
@@ -134,7 +135,7 @@ Completion DeviceDialog::save() {
     if (!rate)
         throw StateError("أدخل سعر الساعة بصورة صحيحة");
 
-    ShopStore::DeviceFields fields;
+    DeviceFields fields;
     fields.rate = *rate;
     if (!isBlank(m_multiplayerRate)) {
         fields.multiplayerRate = typedHundredths(typed(m_multiplayerRate));
@@ -156,7 +157,7 @@ Completion DeviceDialog::save() {
     fields.notes = m_notes->text().toStdString();
     fields.type = m_chosenType.toStdString();
     fields.vip = m_vip->isOn();
-    return m_app.s().saveDevice(std::move(fields));
+    return m_app.store().saveDevice(std::move(fields));
 }
 
 } // namespace korvanta::ui

@@ -1,7 +1,7 @@
 #include "ui/pages/devices/device_row.h"
 
 #include "core/record.h"
-#include "domain/device_state.h"
+#include "domain/billing/device_state.h"
 #include "domain/shop_store.h"
 #include "ui/shell/shop_app_state.h"
 #include "ui/theme/icons.h"
@@ -12,6 +12,7 @@
 #include "ui/widgets/elided_label.h"
 #include "ui/widgets/korvanta_nav_icon.h"
 #include "ui/widgets/state_colour.h"
+#include "domain/store_values.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -42,19 +43,19 @@ DeviceRow::DeviceRow(ShopAppState& state, QWidget* parent) : QFrame(parent), m_a
     texts->addWidget(m_name);
     texts->addWidget(m_details);
     row->addLayout(texts, 1);
-    m_state = new Badge({}, theme::color(Role::Accent), this);
+    m_state = new Badge({}, theme::colour(Role::Accent), this);
     m_state->setObjectName(QStringLiteral("deviceRowState"));
     row->addWidget(m_state, 0, Qt::AlignVCenter);
-    m_edit = makeIconButton(QString::fromLatin1(icons::kEdit), QStringLiteral("تعديل الجهاز"), theme::color(Role::Text),
+    m_edit = makeIconButton(QString::fromLatin1(icons::kEdit), QStringLiteral("تعديل الجهاز"), theme::colour(Role::Text),
                             20, this);
     m_edit->setObjectName(QStringLiteral("editDeviceButton"));
     connect(m_edit, &QToolButton::clicked, this, [this] {
-        if (const RecordPtr device = m_app.s().find(m_deviceId))
+        if (const RecordPtr device = m_app.store().find(m_deviceId))
             m_app.openDeviceDialog(device);
     });
     row->addWidget(m_edit, 0, Qt::AlignVCenter);
     m_archive = makeIconButton(QString::fromLatin1(icons::kArchiveOutlined), QStringLiteral("أرشفة الجهاز"),
-                               theme::color(Role::Muted), 20, this);
+                               theme::colour(Role::Muted), 20, this);
     m_archive->setObjectName(QStringLiteral("archiveDeviceButton"));
     connect(m_archive, &QToolButton::clicked, this, &DeviceRow::confirmArchive);
     row->addWidget(m_archive, 0, Qt::AlignVCenter);
@@ -66,10 +67,10 @@ void DeviceRow::setDevice(const RecordPtr& device, TimePoint now) {
     m_name->setText(QString::fromStdString(text(*device, "name")));
     m_details->setText(isolated(QString::fromStdString(text(*device, "type"))) + QStringLiteral(" • ") +
                        (flag(*device, "vip") ? isolated(QStringLiteral("VIP")) + QStringLiteral(" • ") : QString()) +
-                       QString::fromStdString(m_app.s().money(integerOr(*device, "rate", 0))) +
+                       QString::fromStdString(money(m_app.store(), integerOr(*device, "rate", 0))) +
                        QStringLiteral(" / ساعة"));
     // Only a user who manages devices sees their buttons.
-    const bool manages = m_app.s().can("devices");
+    const bool manages = m_app.store().can("devices");
     m_edit->setVisible(manages);
     m_archive->setVisible(manages);
     tick(now);
@@ -78,7 +79,7 @@ void DeviceRow::setDevice(const RecordPtr& device, TimePoint now) {
 void DeviceRow::tick(TimePoint now) {
     if (!m_device)
         return;
-    const std::string state = stateOf(m_app.s(), *m_device, now);
+    const std::string state = stateOf(m_app.store(), *m_device, now);
     m_state->setText(QString::fromStdString(state));
     m_state->setColour(stateColour(state));
 }
@@ -92,7 +93,7 @@ void DeviceRow::confirmArchive() {
     StandardDialog* dialog =
         m_app.modal(QStringLiteral("أرشفة الجهاز"),
                     QString::fromStdString(text(*m_device, "name")) + QStringLiteral(" • يظل سجل الجلسات محفوظًا."),
-                    body, QStringLiteral("تأكيد الأرشفة"), [&app, deviceId] { return app.s().deleteDevice(deviceId); });
+                    body, QStringLiteral("تأكيد الأرشفة"), [&app, deviceId] { return app.store().deleteDevice(deviceId); });
     dialog->setObjectName(QStringLiteral("archiveDeviceDialog"));
 }
 
@@ -101,8 +102,8 @@ void DeviceRow::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
-    p.fillPath(shape, theme::color(Role::Panel));
-    p.setPen(theme::color(Role::Line));
+    p.fillPath(shape, theme::colour(Role::Panel));
+    p.setPen(theme::colour(Role::Line));
     p.drawPath(shape);
 }
 

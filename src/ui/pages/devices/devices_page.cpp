@@ -9,6 +9,7 @@
 #include "ui/widgets/controls.h"
 #include "ui/widgets/empty_panel.h"
 #include "ui/widgets/page_title.h"
+#include "domain/store_values.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -36,10 +37,10 @@ void DevicesPage::build(QVBoxLayout* layout) {
 }
 
 void DevicesPage::refill() {
-    ShopStore& store = state().s();
+    ShopStore& store = state().store();
     const TimePoint now = store.clock().now();
     m_add->setEnabled(store.can("devices"));
-    const std::vector<RecordPtr> devices = store.devices();
+    const std::vector<RecordPtr> devices = korvanta::devices(store);
     m_empty->setVisible(devices.empty());
 
     // Rows are kept by device, so an edit updates its row in place; the list follows the store's order.
@@ -68,7 +69,7 @@ void DevicesPage::refill() {
 }
 
 void DevicesPage::refreshLive() {
-    const TimePoint now = state().s().clock().now();
+    const TimePoint now = state().store().clock().now();
     for (DeviceRow* row : m_rows)
         row->tick(now);
 }

@@ -11,6 +11,7 @@
 #include "ui/widgets/material_icon.h"
 #include "ui/widgets/surface.h"
 #include "ui/widgets/text_field.h"
+#include "domain/record_kinds.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,7 +28,7 @@ using theme::Role;
 // The two-part mode switch: a rounded track holding both segments.
 class SegmentTrack : public Surface {
 public:
-    explicit SegmentTrack(QWidget* parent) : Surface(4, theme::color(Role::Background), parent) {
+    explicit SegmentTrack(QWidget* parent) : Surface(4, theme::colour(Role::Background), parent) {
         // Side by side; a horizontal box is mirrored in right-to-left like any other.
         contentLayout()->setDirection(QBoxLayout::LeftToRight);
         contentLayout()->setSpacing(4);
@@ -66,7 +67,7 @@ LoginScreen::LoginScreen(ShopAppState& state, AccountActions* actions, QWidget* 
     auto* column = card->contentLayout();
 
     column->addWidget(
-        new MaterialIcon(QString::fromLatin1(icons::kSportsEsports), 54, theme::color(Role::Accent), card), 0,
+        new MaterialIcon(QString::fromLatin1(icons::kSportsEsports), 54, theme::colour(Role::Accent), card), 0,
         Qt::AlignHCenter);
     column->addSpacing(12);
     auto* brand = makeLabel(QStringLiteral("KORVANTA"), 30, QFont::Black, theme::Tone::Normal, card);
@@ -143,7 +144,7 @@ LoginScreen::LoginScreen(ShopAppState& state, AccountActions* actions, QWidget* 
 }
 
 bool LoginScreen::accountsExist() const {
-    return !m_state.s().all("staff").empty();
+    return !m_state.store().all(kinds::staff).empty();
 }
 
 void LoginScreen::refresh() {
@@ -173,8 +174,8 @@ void LoginScreen::chooseMode(bool creating) {
     m_state.setCreatingShop(creating);
     m_state.setAuthError(std::nullopt);
     if (creating && accountsExist()) {
-        m_shopName->setText(QString::fromStdString(text(*m_state.s().settings(), "shop")));
-        const auto staff = m_state.s().all("staff");
+        m_shopName->setText(QString::fromStdString(text(*m_state.store().settings(), "shop")));
+        const auto staff = m_state.store().all(kinds::staff);
         m_ownerName->setText(staff.empty() ? QString() : QString::fromStdString(text(*staff.front(), "name")));
     }
     refresh();
@@ -191,7 +192,7 @@ void LoginScreen::submit() {
     Completion outcome;
     try {
         outcome = m_state.creatingShop()
-                      ? m_actions->provisionAccount(newId(m_state.s().clock().now()), m_shopName->text().toStdString(),
+                      ? m_actions->provisionAccount(newId(m_state.store().clock().now()), m_shopName->text().toStdString(),
                                                     m_ownerName->text().toStdString(), username, password)
                       : m_actions->loginAnyLocalAccount(username, password);
     } catch (...) {

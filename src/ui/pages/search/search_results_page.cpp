@@ -55,7 +55,7 @@ void SearchResultsPage::refill() {
     m_title->subtitleLabel()->setVisible(true);
     const SearchHits hits = state().searchHits();
     m_none->setVisible(hits.isEmpty());
-    m_devices->setDevices(hits.devices, state().s().clock().now());
+    m_devices->setDevices(hits.devices, state().store().clock().now());
     m_devices->setVisible(!hits.devices.empty());
 
     // The other hits are plain rows, drawn anew with the hits.
@@ -65,7 +65,7 @@ void SearchResultsPage::refill() {
     }
     const auto addRow = [&](const char* icon, Role colour, const QString& title, const QString& subtitle,
                             const char* name) {
-        auto* row = new ListRow(new MaterialIcon(QString::fromLatin1(icon), 24, theme::color(colour)), title, subtitle);
+        auto* row = new ListRow(new MaterialIcon(QString::fromLatin1(icon), 24, theme::colour(colour)), title, subtitle);
         row->setObjectName(QString::fromLatin1(name));
         m_rowsLayout->addWidget(row);
         row->show();
@@ -86,7 +86,7 @@ void SearchResultsPage::refill() {
 }
 
 void SearchResultsPage::refreshLive() {
-    m_devices->tick(state().s().clock().now());
+    m_devices->tick(state().store().clock().now());
 }
 
 } // namespace korvanta::ui
