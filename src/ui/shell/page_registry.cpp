@@ -2,6 +2,7 @@
 
 #include "core/record.h"
 #include "domain/shop_store.h"
+#include "ui/pages/bookings/bookings_page.h"
 #include "ui/pages/dashboard/dashboard_page.h"
 #include "ui/pages/devices/devices_page.h"
 #include "ui/pages/placeholder_page.h"
@@ -19,6 +20,9 @@ Page* dashboard(ShopAppState& state) {
 Page* devices(ShopAppState& state) {
     return new DevicesPage(state);
 }
+Page* bookings(ShopAppState& state) {
+    return new BookingsPage(state);
+}
 
 } // namespace
 
@@ -30,7 +34,7 @@ const std::vector<PageEntry>& pageTable() {
         {kGroups, QStringLiteral("groups"), QStringLiteral("groups"), QStringLiteral("المجموعات"), PageAccess::Everyone,
          placeholder<kGroups>},
         {kBookings, QStringLiteral("bookings"), QStringLiteral("bookings"), QStringLiteral("الحجوزات"),
-         PageAccess::Everyone, placeholder<kBookings>},
+         PageAccess::Everyone, bookings},
         {kDevices, QStringLiteral("devices"), QStringLiteral("devices"), QStringLiteral("الأجهزة"),
          PageAccess::Everyone, devices},
         {kCustomers, QStringLiteral("customers"), QStringLiteral("customers"), QStringLiteral("العملاء"),
