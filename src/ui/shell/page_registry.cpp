@@ -3,6 +3,7 @@
 #include "core/record.h"
 #include "domain/shop_store.h"
 #include "ui/pages/bookings/bookings_page.h"
+#include "ui/pages/customers/customers_page.h"
 #include "ui/pages/dashboard/dashboard_page.h"
 #include "ui/pages/devices/devices_page.h"
 #include "ui/pages/placeholder_page.h"
@@ -23,6 +24,9 @@ Page* devices(ShopAppState& state) {
 Page* bookings(ShopAppState& state) {
     return new BookingsPage(state);
 }
+Page* customers(ShopAppState& state) {
+    return new CustomersPage(state);
+}
 
 } // namespace
 
@@ -38,7 +42,7 @@ const std::vector<PageEntry>& pageTable() {
         {kDevices, QStringLiteral("devices"), QStringLiteral("devices"), QStringLiteral("الأجهزة"),
          PageAccess::Everyone, devices},
         {kCustomers, QStringLiteral("customers"), QStringLiteral("customers"), QStringLiteral("العملاء"),
-         PageAccess::Everyone, placeholder<kCustomers>},
+         PageAccess::Everyone, customers},
         {kHistory, QStringLiteral("history"), QStringLiteral("history"), QStringLiteral("سجل الجلسات"),
          PageAccess::Everyone, placeholder<kHistory>},
         {kReports, QStringLiteral("reports"), QStringLiteral("reports"), QStringLiteral("التقارير"),

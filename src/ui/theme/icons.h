@@ -31,6 +31,7 @@ namespace korvanta::ui::icons {
     X(kCloudOffOutlined, "cloud_off_outlined")                                                                         \
     X(kDashboard, "dashboard")                                                                                         \
     X(kDesktopWindows, "desktop_windows")                                                                              \
+    X(kDeleteOutline, "delete_outline")                                                                                \
     X(kEdit, "edit")                                                                                                   \
     X(kEvent, "event")                                                                                                 \
     X(kEventAvailableOutlined, "event_available_outlined")                                                             \
@@ -67,6 +68,7 @@ namespace korvanta::ui::icons {
     X(kPeople, "people")                                                                                               \
     X(kPeopleOutline, "people_outline")                                                                                \
     X(kPerson, "person")                                                                                               \
+    X(kPersonAdd, "person_add")                                                                                        \
     X(kPersonOutline, "person_outline")                                                                                \
     X(kPlayArrow, "play_arrow")                                                                                        \
     X(kQueueOutlined, "queue_outlined")                                                                                \
@@ -86,6 +88,7 @@ namespace korvanta::ui::icons {
     X(kTimer, "timer")                                                                                                 \
     X(kTimerOutlined, "timer_outlined")                                                                                \
     X(kTrendingUp, "trending_up")                                                                                      \
+    X(kToggleOn, "toggle_on")                                                                                          \
     X(kVerifiedUser, "verified_user")                                                                                  \
     X(kWorkspacePremiumFilled, "workspace_premium_filled")                                                             \
     X(kWorkspacePremiumOutlined, "workspace_premium_outlined")
