@@ -7,6 +7,7 @@
 #include "ui/pages/dashboard/dashboard_page.h"
 #include "ui/pages/devices/devices_page.h"
 #include "ui/pages/placeholder_page.h"
+#include "ui/pages/staff/staff_page.h"
 
 namespace korvanta::ui {
 
@@ -26,6 +27,9 @@ Page* bookings(ShopAppState& state) {
 }
 Page* customers(ShopAppState& state) {
     return new CustomersPage(state);
+}
+Page* staff(ShopAppState& state) {
+    return new StaffPage(state);
 }
 
 } // namespace
@@ -48,7 +52,7 @@ const std::vector<PageEntry>& pageTable() {
         {kReports, QStringLiteral("reports"), QStringLiteral("reports"), QStringLiteral("التقارير"),
          PageAccess::Reports, placeholder<kReports>},
         {kStaff, QStringLiteral("staff"), QStringLiteral("staff"), QStringLiteral("الموظفون"), PageAccess::OwnerOnly,
-         placeholder<kStaff>},
+         staff},
         {kActivity, QStringLiteral("activity"), QStringLiteral("activity"), QStringLiteral("سجل النشاط"),
          PageAccess::OwnerOrReports, placeholder<kActivity>},
         {kProtection, QStringLiteral("protection"), QStringLiteral("protection"), QStringLiteral("النسخ الاحتياطي"),
