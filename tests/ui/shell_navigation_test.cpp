@@ -95,7 +95,8 @@ private slots:
         m_shell->app.state().navigate(pages::kCustomers);
         m_shell->app.redraw();
         QVERIFY(!m_shell->app.currentPage()->isDenied());
-        QCOMPARE(m_shell->app.currentPage()->findChild<QLabel*>("pageTitleText")->text(), QStringLiteral("العملاء"));
+        QCOMPARE(m_shell->app.currentPage()->findChild<QLabel*>("pageTitleText")->text(),
+                 QStringLiteral("وجوه مألوفة، تجربة أفضل"));
     }
 
     void theOwnerPassesEveryPageAndReportsFollowThePermission() {
