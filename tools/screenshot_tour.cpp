@@ -11,6 +11,13 @@
 #include "ui/pages/devices/device_dialog.h"
 #include "ui/printing/printer_setup_dialog.h"
 #include "ui/sessions/session_dialog.h"
+#include "domain/shop_store.h"
+#include "ui/pages/bookings/booking_dialog.h"
+#include "ui/pages/bookings/booking_row.h"
+#include "ui/pages/devices/device_dialog.h"
+#include "ui/widgets/more_menu_button.h"
+#include "ui/widgets/store_time.h"
+#include "ui/widgets/text_field.h"
 #include "ui/sessions/session_mode_card.h"
 #include "ui/sessions/start_session_dialog.h"
 #include "ui/shell/page_registry.h"
@@ -23,6 +30,7 @@
 #include "ui/widgets/tick_row.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
@@ -104,6 +112,14 @@ template <class T> T* find(QWidget& in, const char* name = nullptr) {
     return found;
 }
 
+// The first of the widgets of that name the counter can see (rows hide the buttons they do not offer).
+QAbstractButton* shownButton(QWidget& in, const char* name) {
+    for (QAbstractButton* button : in.findChildren<QAbstractButton*>(QString::fromLatin1(name)))
+        if (button->isVisible())
+            return button;
+    throw std::runtime_error(std::string("not on screen: ") + name);
+}
+
 void closeDialogs(ui::ShopApp& shell) {
     for (QDialog* dialog : shell.findChildren<QDialog*>())
         dialog->reject();
@@ -180,6 +196,72 @@ void tourTheSessionScreens(Tour& tour, ui::ShopApp& shell) {
     closeDialogs(shell);
 }
 
+// The bookings of the day of the next pending booking, a new booking for two chosen consoles, and
+// moving the first booking listed.
+void tourBookings(Tour& tour, ui::ShopApp& shell) {
+    ui::ShopAppState& state = shell.state();
+    for (const RecordPtr& booking : state.store().pendingBookings())
+        if (const auto start = ui::localDateTimeOf(textView(*booking, "start"))) {
+            state.setReportDay(start->date());
+            break;
+        }
+    state.navigate(ui::pages::kBookings);
+    settle();
+    // The day's list from its first booking still to come.
+    ui::BookingRow* pendingRow = nullptr;
+    for (ui::BookingRow* row : shell.findChildren<ui::BookingRow*>())
+        if (!pendingRow && row->menuButton()->isVisible())
+            pendingRow = row;
+    if (pendingRow)
+        find<QScrollArea>(shell, "contentArea")->ensureWidgetVisible(pendingRow, 0, 300);
+    tour.shot(shell, QStringLiteral("bookings.png"));
+
+    state.openNewBooking();
+    auto* booking = find<ui::BookingDialog>(shell);
+    booking->nameInput()->setText(QStringLiteral("فريق الجمعة"));
+    booking->phoneInput()->setText(QStringLiteral("01001234567"));
+    int chosen = 0;
+    for (ui::TickRow* tile : booking->findChildren<ui::TickRow*>())
+        if (chosen < 2) {
+            tile->click();
+            ++chosen;
+        }
+    find<QToolButton>(*booking->peopleCounter(), "counterIncrease")->click();
+    find<QToolButton>(*booking->peopleCounter(), "counterIncrease")->click();
+    tour.shot(shell, QStringLiteral("dialog-booking.png"));
+    closeDialogs(shell);
+
+    if (!pendingRow)
+        throw std::runtime_error("the demo shop has no booking to come");
+    pendingRow->menuEntry(QStringLiteral("تعديل الموعد والمدة"))->trigger();
+    tour.shot(shell, QStringLiteral("dialog-reschedule.png"));
+    closeDialogs(shell);
+}
+
+void tourCustomersAndStaff(Tour& tour, ui::ShopApp& shell) {
+    ui::ShopAppState& state = shell.state();
+    state.navigate(ui::pages::kCustomers);
+    tour.shot(shell, QStringLiteral("customers.png"));
+    find<QAbstractButton>(shell, "customerRow")->click();
+    tour.shot(shell, QStringLiteral("dialog-customer-detail.png"));
+    closeDialogs(shell);
+    find<QAbstractButton>(shell, "addCustomerButton")->click();
+    tour.shot(shell, QStringLiteral("dialog-customer.png"));
+    closeDialogs(shell);
+
+    state.navigate(ui::pages::kStaff);
+    tour.shot(shell, QStringLiteral("staff.png"));
+    find<QAbstractButton>(shell, "addStaffButton")->click();
+    tour.shot(shell, QStringLiteral("dialog-staff-new.png"));
+    closeDialogs(shell);
+    shownButton(shell, "staffPermissionsButton")->click();
+    tour.shot(shell, QStringLiteral("dialog-staff-permissions.png"));
+    closeDialogs(shell);
+    shownButton(shell, "editStaffButton")->click();
+    tour.shot(shell, QStringLiteral("dialog-staff-edit.png"));
+    closeDialogs(shell);
+}
+
 void tourTheLivedInShop(Tour& tour, const QString& dataDir) {
     Application application;
     application.withoutSystemAlerts = true;
@@ -225,6 +307,9 @@ void tourTheLivedInShop(Tour& tour, const QString& dataDir) {
     find<QAbstractButton>(shell, "editDeviceButton")->click();
     tour.shot(shell, QStringLiteral("dialog-device.png"));
     closeDialogs(shell);
+
+    tourBookings(tour, shell);
+    tourCustomersAndStaff(tour, shell);
 
     state.navigate(ui::pages::kDashboard);
     shell.resize(820, 1000);

@@ -95,7 +95,8 @@ private slots:
         m_shell->app.state().navigate(pages::kCustomers);
         m_shell->app.redraw();
         QVERIFY(!m_shell->app.currentPage()->isDenied());
-        QCOMPARE(m_shell->app.currentPage()->findChild<QLabel*>("pageTitleText")->text(), QStringLiteral("العملاء"));
+        QCOMPARE(m_shell->app.currentPage()->findChild<QLabel*>("pageTitleText")->text(),
+                 QStringLiteral("وجوه مألوفة، تجربة أفضل"));
     }
 
     void theOwnerPassesEveryPageAndReportsFollowThePermission() {
@@ -142,7 +143,7 @@ private slots:
             QVERIFY(card->isVisible());
         QCOMPARE(results->findChildren<ListRow*>("sessionResult").size(), 1);
         // A deleted customer never appears, even though its phone matches.
-        QCOMPARE(results->findChildren<ListRow*>("customerResult").size(), 0);
+        QCOMPARE(results->findChildren<QWidget*>("customerResult").size(), 0);
         QCOMPARE(field->text(), QStringLiteral("PS"));
         QVERIFY(field->hasFocus()); // typing goes on in the field while results redraw
 
@@ -170,7 +171,7 @@ private slots:
         auto* field = m_shell->app.findChild<QLineEdit*>("searchField");
         typeText(field, QStringLiteral("منى"));
         QTRY_COMPARE(m_shell->app.currentPage()->objectName(), QStringLiteral("searchResults"));
-        QCOMPARE(m_shell->app.currentPage()->findChildren<ListRow*>("customerResult").size(), 1);
+        QCOMPARE(m_shell->app.currentPage()->findChildren<QWidget*>("customerResult").size(), 1);
         m_shell->app.findChild<QAbstractButton*>("navEntry_bookings")->click();
         QTRY_COMPARE(m_shell->app.currentPage()->number(), pages::kBookings);
         QCOMPARE(m_shell->app.currentPage()->objectName(), QStringLiteral("page_bookings"));

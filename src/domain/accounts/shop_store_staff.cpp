@@ -43,11 +43,14 @@ bool ShopStore::ownerIsLoggedIn() const {
     return isLoggedIn() && isOwner(*currentUser());
 }
 
+// A password is kept in the form the login's last candidate gives (blanks trimmed, Arabic-Indic and
+// Persian digits made ASCII), so it logs in whichever digits are typed. Hashes stored before
+// this keep matching through the login's first candidate, the text as typed.
 Completion ShopStore::hashThenMutate(const std::string& password,
                                      std::function<Completion(std::string salt, std::string hash)> next) {
     std::string salt = newId(m_clock.now());
     Completion done;
-    m_hasher->hash({{password, salt}}, [salt, done, next = std::move(next)](HashResult result) {
+    m_hasher->hash({{_normalizePin(password), salt}}, [salt, done, next = std::move(next)](HashResult result) {
         if (result.error)
             return done.fail(result.error);
         next(salt, std::move(result.hashes.at(0))).then([done](const Completion& change) { done.settleLike(change); });
@@ -59,7 +62,8 @@ Completion ShopStore::saveStaff(const std::string& name, const std::string& user
                                 const std::string& role, const std::vector<std::string>& permissions) {
     if (!ownerIsLoggedIn())
         return Completion::refused(kOwnersOnly);
-    if (trimBlanks(name).empty() || trimBlanks(username).empty() || characterCount(password) < kMinimumStaffPassword)
+    // The length counts the form that is kept, so blanks around a password do not make it long enough.
+    if (trimBlanks(name).empty() || trimBlanks(username).empty() || characterCount(_normalizePin(password)) < kMinimumStaffPassword)
         return Completion::refused(kIncompleteNewStaff);
     const Json permissionList = permissions;
     return hashThenMutate(password, [=, this](std::string salt, std::string hash) {
@@ -87,7 +91,7 @@ Completion ShopStore::editStaff(const std::string& id, const std::string& name, 
     if (!ownerIsLoggedIn())
         return Completion::refused(kOwnersOnly);
     if (trimBlanks(name).empty() || trimBlanks(username).empty() ||
-        (!newPassword.empty() && characterCount(newPassword) < kMinimumStaffPassword))
+        (!newPassword.empty() && characterCount(_normalizePin(newPassword)) < kMinimumStaffPassword))
         return Completion::refused(kIncompleteEdit);
     const RecordPtr current = find(id);
     const std::string action = "تعديل حساب " + (current ? text(*current, "name") : std::string());

@@ -2,10 +2,13 @@
 
 #include "core/record.h"
 #include "domain/shop_store.h"
+#include "ui/pages/bookings/bookings_page.h"
+#include "ui/pages/customers/customers_page.h"
 #include "ui/pages/dashboard/dashboard_page.h"
 #include "ui/pages/devices/devices_page.h"
 #include "ui/pages/placeholder_page.h"
 #include "domain/front_desk/permissions.h"
+#include "ui/pages/staff/staff_page.h"
 
 namespace korvanta::ui {
 
@@ -20,6 +23,15 @@ Page* dashboard(ShopAppState& state) {
 Page* devices(ShopAppState& state) {
     return new DevicesPage(state);
 }
+Page* bookings(ShopAppState& state) {
+    return new BookingsPage(state);
+}
+Page* customers(ShopAppState& state) {
+    return new CustomersPage(state);
+}
+Page* staff(ShopAppState& state) {
+    return new StaffPage(state);
+}
 
 } // namespace
 
@@ -31,17 +43,17 @@ const std::vector<PageEntry>& pageTable() {
         {kGroups, QStringLiteral("groups"), QStringLiteral("groups"), QStringLiteral("المجموعات"), PageAccess::Everyone,
          placeholder<kGroups>},
         {kBookings, QStringLiteral("bookings"), QStringLiteral("bookings"), QStringLiteral("الحجوزات"),
-         PageAccess::Everyone, placeholder<kBookings>},
+         PageAccess::Everyone, bookings},
         {kDevices, QStringLiteral("devices"), QStringLiteral("devices"), QStringLiteral("الأجهزة"),
          PageAccess::Everyone, devices},
         {kCustomers, QStringLiteral("customers"), QStringLiteral("customers"), QStringLiteral("العملاء"),
-         PageAccess::Everyone, placeholder<kCustomers>},
+         PageAccess::Everyone, customers},
         {kHistory, QStringLiteral("history"), QStringLiteral("history"), QStringLiteral("سجل الجلسات"),
          PageAccess::Everyone, placeholder<kHistory>},
         {kReports, QStringLiteral("reports"), QStringLiteral("reports"), QStringLiteral("التقارير"),
          PageAccess::Reports, placeholder<kReports>},
         {kStaff, QStringLiteral("staff"), QStringLiteral("staff"), QStringLiteral("الموظفون"), PageAccess::OwnerOnly,
-         placeholder<kStaff>},
+         staff},
         {kActivity, QStringLiteral("activity"), QStringLiteral("activity"), QStringLiteral("سجل النشاط"),
          PageAccess::OwnerOrReports, placeholder<kActivity>},
         {kProtection, QStringLiteral("protection"), QStringLiteral("protection"), QStringLiteral("النسخ الاحتياطي"),

@@ -2,6 +2,7 @@
 
 #include "core/record.h"
 #include "domain/billing/device_state.h"
+#include "ui/pages/bookings/booking_dialog.h"
 #include "ui/pages/page.h"
 #include "ui/pages/search/search_results_page.h"
 #include "ui/shell/page_registry.h"
@@ -114,7 +115,7 @@ void ShopAppState::openExtend(const QString& legId) {
 }
 
 void ShopAppState::openNewBooking() {
-    navigate(pages::kBookings);
+    (new BookingDialog(*this))->open();
 }
 
 void ShopAppState::setReportDay(const QDate& day) {

@@ -155,8 +155,7 @@ public:
     void openStartSession(const RecordPtr& device = nullptr);
     void openDeviceDialog(const RecordPtr& device = nullptr);
     // What the pages ask for that another screen answers: the session dialog of a running
-    // session, the extend dialog of a leg, and a new booking. Until the bookings screens exist, a
-    // new booking shows the bookings page.
+    // session, the extend dialog of a leg; and the new-booking dialog.
     void openSession(const QString& sessionId);
     void openExtend(const QString& legId);
     void openNewBooking();

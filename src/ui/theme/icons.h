@@ -33,6 +33,7 @@ namespace korvanta::ui::icons {
     X(kCloudOffOutlined, "cloud_off_outlined")                                                                         \
     X(kDashboard, "dashboard")                                                                                         \
     X(kDesktopWindows, "desktop_windows")                                                                              \
+    X(kDeleteOutline, "delete_outline")                                                                                \
     X(kEdit, "edit")                                                                                                   \
     X(kEvent, "event")                                                                                                 \
     X(kEventAvailableOutlined, "event_available_outlined")                                                             \
@@ -70,6 +71,7 @@ namespace korvanta::ui::icons {
     X(kPeople, "people")                                                                                               \
     X(kPeopleOutline, "people_outline")                                                                                \
     X(kPerson, "person")                                                                                               \
+    X(kPersonAdd, "person_add")                                                                                        \
     X(kPersonOutline, "person_outline")                                                                                \
     X(kPlayArrow, "play_arrow")                                                                                        \
     X(kPrint, "print")                                                                                                 \
@@ -93,6 +95,7 @@ namespace korvanta::ui::icons {
     X(kTimerOutlined, "timer_outlined")                                                                                \
     X(kTrendingUp, "trending_up")                                                                                      \
     X(kUndo, "undo")                                                                                                   \
+    X(kToggleOn, "toggle_on")                                                                                          \
     X(kVerifiedUser, "verified_user")                                                                                  \
     X(kWifi, "wifi")                                                                                                   \
     X(kWorkspacePremiumFilled, "workspace_premium_filled")                                                             \

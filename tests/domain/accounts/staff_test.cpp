@@ -109,10 +109,43 @@ TEST(Staff, EditingKeepsThePasswordUnlessANewOneIsGiven) {
     EXPECT_NE(f.store->find("emp")->at("salt"), before.at("salt"));
     ASSERT_TRUE(succeeded(f.store->editStaff("owner", "سارة", "Owner", "سر٤٥٦٧")));
     const Json& owner = *f.store->find("owner");
-    EXPECT_EQ(owner.at("hash"), cheapHash("سر٤٥٦٧", owner.at("salt"))) << "hashed exactly as typed";
+    EXPECT_EQ(owner.at("hash"), cheapHash("سر4567", owner.at("salt"))) << "kept with ASCII digits";
     f.store->logout();
     EXPECT_TRUE(refusedWith(f.store->login("emp", "emp-password"), "اسم المستخدم أو كلمة المرور غير صحيحة"));
     EXPECT_TRUE(succeeded(f.store->login("emp", "new-password")));
+}
+
+// Passwords are kept with ASCII digits, so a member logs in with either keyboard; a hash stored
+// before that, of the Arabic-Indic digits as typed, still matches the password typed that way.
+TEST(Staff, APasswordSetInArabicIndicDigitsLogsInWithEitherDigits) {
+    AccountsFixture f([](storage::Transaction& t) {
+        seed(t);
+        t.put("entities", "old", staffRecord("old", "old", "٦٥٤٣٢١xy"));
+    });
+    f.logIn("owner");
+    ASSERT_TRUE(succeeded(f.store->saveStaff("هدى", "huda", "١٢٣٤٥٦abc", "Employee", {})));
+    ASSERT_TRUE(succeeded(f.store->editStaff("emp", "عماد", "emp", " ۹۸۷۶۵۴zz ")));
+    const struct {
+        const char* username;
+        const char* typed;
+    } logins[] = {{"huda", "123456abc"}, {"huda", "١٢٣٤٥٦abc"}, {"emp", "987654zz"},
+                  {"emp", "۹۸۷۶۵۴zz"},   {"old", "٦٥٤٣٢١xy"}};
+    for (const auto& login : logins) {
+        f.store->logout();
+        EXPECT_TRUE(succeeded(f.store->login(login.username, login.typed))) << login.username << " " << login.typed;
+    }
+}
+
+TEST(Staff, BlanksAroundAPasswordDoNotCountTowardsItsLength) {
+    AccountsFixture f(seed);
+    f.logIn("owner");
+    EXPECT_TRUE(refusedWith(f.store->saveStaff("هدى", "huda", "  12345  ", "Employee", {}),
+                            "أكمل البيانات ورمز دخول لا يقل عن 6 خانات"));
+    EXPECT_TRUE(refusedWith(f.store->editStaff("emp", "عماد", "emp", "      "),
+                            "أكمل البيانات؛ رمز الدخول الجديد 6 خانات على الأقل"))
+        << "six blanks would otherwise set an empty password";
+    f.store->logout();
+    EXPECT_TRUE(succeeded(f.store->login("emp", "emp-password")));
 }
 
 TEST(Staff, ADisabledMemberCanChangeNothingUntilEnabledAgain) {

@@ -2,6 +2,7 @@
 
 #include "core/record.h"
 #include "ui/pages/bookings/booking_row.h"
+#include "ui/pages/customers/customer_row.h"
 #include "ui/pages/dashboard/device_board.h"
 #include "ui/shell/shop_app_state.h"
 #include "ui/theme/icons.h"
@@ -80,8 +81,13 @@ void SearchResultsPage::refill() {
         m_rowsLayout->addWidget(row);
         row->show();
     }
-    for (const RecordPtr& customer : hits.customers)
-        addRow(icons::kPerson, Role::Info, field(*customer, "name"), field(*customer, "phone"), "customerResult");
+    for (const RecordPtr& customer : hits.customers) {
+        auto* row = new CustomerRow(state());
+        row->setObjectName(QStringLiteral("customerResult"));
+        row->setCustomer(customer);
+        m_rowsLayout->addWidget(row);
+        row->show();
+    }
     m_rows->setVisible(m_rowsLayout->count() > 0);
 }
 

@@ -1,0 +1,60 @@
+#include "ui/pages/staff/staff_page.h"
+
+#include "core/record.h"
+#include "domain/shop_store.h"
+#include "ui/pages/staff/staff_dialog.h"
+#include "ui/pages/staff/staff_row.h"
+#include "ui/shell/page_registry.h"
+#include "ui/shell/shop_app_state.h"
+#include "ui/theme/icons.h"
+#include "ui/widgets/controls.h"
+#include "ui/widgets/page_title.h"
+
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace korvanta::ui {
+
+StaffPage::StaffPage(ShopAppState& state, QWidget* parent) : Page(state, pages::kStaff, parent) {
+    setObjectName(QStringLiteral("page_staff"));
+}
+
+void StaffPage::build(QVBoxLayout* layout) {
+    m_add = makeButton(QStringLiteral("إضافة موظف"), ButtonKind::Filled, QString::fromLatin1(icons::kPersonAdd));
+    m_add->setObjectName(QStringLiteral("addStaffButton"));
+    connect(m_add, &QPushButton::clicked, this, [this] { (new StaffDialog(state()))->open(); });
+    layout->addWidget(state().title(QStringLiteral("فريق واحد، صلاحيات واضحة"),
+                                    QStringLiteral("امنح كل موظف الأدوات التي يحتاجها."), m_add));
+    m_list = new QVBoxLayout;
+    m_list->setSpacing(10);
+    layout->addLayout(m_list);
+}
+
+void StaffPage::refill() {
+    std::vector<StaffRow*> rows;
+    for (const RecordPtr& staff : state().store().all("staff")) {
+        const std::string id = text(*staff, "id");
+        StaffRow* row = nullptr;
+        for (StaffRow* existing : m_rows)
+            if (existing->staffId() == id)
+                row = existing;
+        if (!row)
+            row = new StaffRow(state(), this);
+        row->setStaff(staff);
+        rows.push_back(row);
+    }
+    for (StaffRow* old : m_rows)
+        if (std::find(rows.begin(), rows.end(), old) == rows.end())
+            delete old;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (m_list->indexOf(rows[i]) != int(i)) {
+            m_list->removeWidget(rows[i]);
+            m_list->insertWidget(int(i), rows[i]);
+            rows[i]->show();
+        }
+    m_rows = std::move(rows);
+}
+
+} // namespace korvanta::ui
