@@ -6,7 +6,11 @@
 // it through `./dev screenshots`.
 #include "app/startup.h"
 #include "core/ids.h"
+#include "core/record.h"
+#include "ui/pages/dashboard/device_card.h"
 #include "ui/pages/devices/device_dialog.h"
+#include "ui/printing/printer_setup_dialog.h"
+#include "ui/sessions/session_dialog.h"
 #include "ui/sessions/session_mode_card.h"
 #include "ui/sessions/start_session_dialog.h"
 #include "ui/shell/page_registry.h"
@@ -15,12 +19,16 @@
 #include "ui/theme/product_fonts.h"
 #include "ui/widgets/counter_selector.h"
 #include "ui/widgets/korvanta_nav_icon.h"
+#include "ui/widgets/select_field.h"
 #include "ui/widgets/tick_row.h"
+#include "domain/record_kinds.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QLabel>
 #include <QLocale>
 #include <QPainter>
 #include <QScrollArea>
@@ -60,10 +68,18 @@ public:
         settle();
         QImage image = window.grab().toImage();
         QPainter painter(&image);
+        // The window's own dialogs in the order they were opened, so that the newest lies on top as
+        // it does on screen, then anything else standing over the window.
+        QList<QWidget*> tops;
+        for (QWidget* child : window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (child->isWindow() && child->isVisible())
+                tops << child;
         for (QWidget* top : QApplication::topLevelWidgets())
-            if (top != &window && top->isVisible() && top->isWindow() && top->parentWidget() &&
+            if (top != &window && !tops.contains(top) && top->isVisible() && top->isWindow() && top->parentWidget() &&
                 top->parentWidget()->window() == &window)
-                painter.drawPixmap(window.mapFromGlobal(top->mapToGlobal(QPoint(0, 0))), top->grab());
+                tops << top;
+        for (QWidget* top : tops)
+            painter.drawPixmap(window.mapFromGlobal(top->mapToGlobal(QPoint(0, 0))), top->grab());
         painter.end();
         const QString path = QDir(m_out).filePath(name);
         if (!image.save(path))
@@ -93,6 +109,76 @@ void closeDialogs(ui::ShopApp& shell) {
     for (QDialog* dialog : shell.findChildren<QDialog*>())
         dialog->reject();
     settle(250);
+}
+
+// Closes the newest dialog only, uncovering the one it was opened from.
+void closeTopDialog(ui::ShopApp& shell) {
+    QDialog* top = nullptr;
+    for (QDialog* dialog : shell.findChildren<QDialog*>())
+        if (dialog->isVisible())
+            top = dialog;
+    if (top)
+        top->reject();
+    settle(250);
+}
+
+// Opens the session dialog of the session playing under that name, from its device card.
+ui::SessionDialog* openSessionNamed(ui::ShopApp& shell, const QString& name) {
+    for (ui::DeviceCard* card : shell.findChildren<ui::DeviceCard*>())
+        if (card->isVisible() && find<QLabel>(*card, "cardSessionName")->text() == name) {
+            find<QAbstractButton>(*card, "cardDetailsButton")->click();
+            return find<ui::SessionDialog>(shell);
+        }
+    throw std::runtime_error("no device card plays for " + name.toStdString());
+}
+
+// The leg actions, the finish, the split and the receipt of the shop's running sessions.
+void tourTheSessionScreens(Tour& tour, ui::ShopApp& shell) {
+    openSessionNamed(shell, QStringLiteral("شلة الجامعة"));
+    tour.shot(shell, QStringLiteral("dialog-session-group.png"));
+    find<QAbstractButton>(shell, "finishSessionButton")->click();
+    tour.shot(shell, QStringLiteral("dialog-finish.png"));
+    closeTopDialog(shell);
+    find<QAbstractButton>(shell, "splitBillButton")->click();
+    tour.shot(shell, QStringLiteral("dialog-split.png"));
+    closeDialogs(shell);
+
+    ui::SessionDialog* single = openSessionNamed(shell, QStringLiteral("سيف إبراهيم"));
+    tour.shot(shell, QStringLiteral("dialog-session-single.png"));
+    const struct {
+        const char* button;
+        const char* picture;
+    } legActions[] = {{"legExtendButton", "dialog-extend.png"},
+                      {"legEditButton", "dialog-edit-time.png"},
+                      {"legTransferButton", "dialog-transfer.png"},
+                      {"legPlayersButton", "dialog-change-players.png"}};
+    for (const auto& action : legActions) {
+        find<QAbstractButton>(*single, action.button)->click();
+        tour.shot(shell, QString::fromLatin1(action.picture));
+        closeTopDialog(shell);
+    }
+    closeDialogs(shell);
+
+    // The receipt of the session finished last.
+    ShopStore& store = shell.state().store();
+    RecordPtr latest;
+    for (const RecordPtr& session : store.all(kinds::session))
+        if (has(*session, "closed") && (!latest || text(*session, "closed") > text(*latest, "closed")))
+            latest = session;
+    if (!latest)
+        throw std::runtime_error("the demo shop has no finished session");
+    shell.state().openReceiptPreview(QString::fromStdString(text(*latest, "id")));
+    tour.shot(shell, QStringLiteral("dialog-receipt-preview.png"));
+    closeDialogs(shell);
+
+    shell.state().openPrinterSetup();
+    tour.shot(shell, QStringLiteral("dialog-printer-setup.png"));
+    auto* method = find<ui::SelectField>(shell, "printerMethodInput");
+    const int network = method->comboBox()->findText(QStringLiteral("واي فاي / IP"));
+    method->comboBox()->setCurrentIndex(network);
+    emit method->comboBox()->activated(network);
+    tour.shot(shell, QStringLiteral("dialog-printer-setup-network.png"));
+    closeDialogs(shell);
 }
 
 void tourTheLivedInShop(Tour& tour, const QString& dataDir) {
@@ -128,6 +214,8 @@ void tourTheLivedInShop(Tour& tour, const QString& dataDir) {
         find<QToolButton>(*start->peopleCounter(), "counterIncrease")->click();
     tour.shot(shell, QStringLiteral("dialog-start-session.png"));
     closeDialogs(shell);
+
+    tourTheSessionScreens(tour, shell);
 
     state.setQuery(QStringLiteral("ps"));
     tour.shot(shell, QStringLiteral("search-devices.png"));

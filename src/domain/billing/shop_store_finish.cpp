@@ -148,13 +148,23 @@ Completion ShopStore::undoFinish(std::string sessionId) {
         const TimePoint closedAt = date(text(*seen, "closed"));
         if ((now - closedAt).count() / 1'000'000 > kUndoWindowSeconds)
             throw StateError("يمكن استرجاع الجلسة خلال دقيقتين فقط");
+        // Its legs and orders were archived with it: reopening would bring back a bill without them.
+        if (isDeleted(*seen))
+            throw StateError("لا يمكن استرجاع جلسة مؤرشفة");
 
-        // Only the legs the closing finish stopped run again; legs stopped earlier stay closed.
+        // Only the legs the closing finish stopped run again; legs stopped earlier stay closed. A
+        // change of players in the same instant as the finish closed its leg at that instant too:
+        // that leg lives on in its successor, which names it in "continuedFrom".
         const std::vector<std::string> legIds = idsOf(legsOf(sessionId));
+        std::vector<std::string> continued;
+        for (const std::string& id : legIds)
+            if (const std::string from = text(*records.find(id), "continuedFrom"); !from.empty())
+                continued.push_back(from);
         std::vector<std::string> reopened;
         for (const std::string& id : legIds) {
             const Json& leg = *records.find(id);
-            if (!has(leg, "closed") || date(text(leg, "closed")) != closedAt)
+            if (!has(leg, "closed") || date(text(leg, "closed")) != closedAt ||
+                std::find(continued.begin(), continued.end(), id) != continued.end())
                 continue;
             const std::optional<TimePoint> end =
                 has(leg, "end") ? std::optional<TimePoint>(date(text(leg, "end"))) : std::nullopt;

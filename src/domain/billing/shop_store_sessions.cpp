@@ -16,8 +16,19 @@ namespace korvanta {
 namespace {
 
 constexpr std::int64_t kMaxPlayers = 16;
+constexpr std::string_view kBadPlayersOrMinutes = "عدد اللاعبين أو المدة غير صحيح";
 
-TimePoint plusMinutes(TimePoint time, std::int64_t minutes) {
+// The instant `minutes` after `time`, or none when a stamp cannot hold it: a record's times are
+// written with four-digit years, so an end past 9999 could never be read back, and minutes that
+// large would overflow the arithmetic and wrap the end before the start.
+std::optional<TimePoint> plusMinutes(TimePoint time, std::int64_t minutes) {
+    static const std::int64_t first = date("0001-01-01T00:00:00Z").time_since_epoch().count();
+    static const std::int64_t last = date("9999-12-31T23:59:59.999999Z").time_since_epoch().count();
+    constexpr std::int64_t perMinute = 60'000'000;
+    const std::int64_t from = time.time_since_epoch().count();
+    // Both quotients round toward zero, which keeps the bounds inside [first, last].
+    if (from < first || from > last || minutes > (last - from) / perMinute || minutes < (first - from) / perMinute)
+        return std::nullopt;
     return time + std::chrono::minutes(minutes);
 }
 
@@ -50,11 +61,12 @@ const Json& noRecord() {
     return empty;
 }
 
-// A new leg, not yet stored; refuses players outside 1..16 and minutes below 1.
+// A new leg, not yet stored; refuses players outside 1..16 and minutes below 1 or too long to end.
 Json _makeLeg(const ShopStore& store, std::string_view deviceId, const std::string& sessionId, std::int64_t players,
               std::optional<std::int64_t> minutes, bool forGroup, TimePoint now) {
-    if (players < 1 || players > kMaxPlayers || (minutes && *minutes < 1))
-        throw StateError("عدد اللاعبين أو المدة غير صحيح");
+    const std::optional<TimePoint> end = minutes ? plusMinutes(now, *minutes) : std::nullopt;
+    if (players < 1 || players > kMaxPlayers || (minutes && (*minutes < 1 || !end)))
+        throw StateError(std::string(kBadPlayersOrMinutes));
     const RecordPtr found = store.find(deviceId);
     const Json& device = found ? *found : noRecord();
     const std::string id = newId(now);
@@ -65,7 +77,7 @@ Json _makeLeg(const ShopStore& store, std::string_view deviceId, const std::stri
                 {"group", sessionId},
                 {"players", players},
                 {"start", stamp(now)},
-                {"end", minutes ? Json(stamp(plusMinutes(now, *minutes))) : Json(nullptr)},
+                {"end", end ? Json(stamp(*end)) : Json(nullptr)},
                 {"rate", hourlyRate(device, players, forGroup, text(*store.settings(), "billing", "device"))},
                 {"rounding", integerOr(*store.settings(), "rounding", 1)},
                 {"startedBy", text(*store.currentUser(), "name")},
@@ -96,8 +108,9 @@ Completion ShopStore::startSession(SessionStart start) {
         }
 
         const std::string sessionId = start.groupId ? *start.groupId : newId(now);
-        const std::optional<TimePoint> end =
-            start.minutes ? std::optional<TimePoint>(plusMinutes(now, *start.minutes)) : std::nullopt;
+        const std::optional<TimePoint> end = start.minutes ? plusMinutes(now, *start.minutes) : std::nullopt;
+        if (start.minutes && !end)
+            throw StateError(std::string(kBadPlayersOrMinutes));
         for (const auto& [deviceId, players] : devices) {
             checkAvailability(deviceId, now, end, start.bookingId.value_or(""));
             Json leg =
@@ -166,11 +179,13 @@ Completion ShopStore::changeTime(std::string legId, std::int64_t minutes, bool e
         if (extend && minutes < 1)
             throw StateError("أدخل مدة تمديد صحيحة");
         const TimePoint start = date(text(*leg, "start"));
-        const TimePoint end = plusMinutes(extend ? date(text(*leg, "end")) : start, minutes);
-        if (end <= start)
+        const std::optional<TimePoint> end = plusMinutes(extend ? date(text(*leg, "end")) : start, minutes);
+        if (!end)
+            throw StateError(extend ? "أدخل مدة تمديد صحيحة" : "وقت النهاية غير صحيح");
+        if (*end <= start)
             throw StateError("وقت النهاية غير صحيح");
-        checkAvailability(text(*leg, "device"), now, end, {}, legId);
-        (*records.edit(legId))["end"] = stamp(end);
+        checkAvailability(text(*leg, "device"), now, *end, {}, legId);
+        (*records.edit(legId))["end"] = stamp(*end);
     };
     return _mutate(extend ? "extend" : "edit", std::move(action), std::move(mutator));
 }

@@ -114,7 +114,7 @@ void StandardDialog::setBody(QWidget* body) {
     m_body = body;
     m_scroll->setWidget(m_body);
     m_body->setAutoFillBackground(false); // the dialog's colour shows through
-    m_scroll->setMinimumHeight(qMin(m_body->sizeHint().height(), 420));
+    m_scroll->setFixedHeight(bodyHeight());
     // Tab reads the body before the button under it, whichever was made first.
     if (m_submit) {
         QWidget* last = nullptr;
@@ -125,6 +125,35 @@ void StandardDialog::setBody(QWidget* body) {
         if (last)
             QWidget::setTabOrder(last, m_submit);
     }
+}
+
+void StandardDialog::bodyChanged() {
+    if (!m_body)
+        return;
+    m_body->adjustSize();
+    m_scroll->setFixedHeight(bodyHeight());
+    // The dialog's smallest size follows its layout only once the layout runs again.
+    layout()->activate();
+    if (isVisible())
+        place();
+}
+
+void StandardDialog::showEvent(QShowEvent* event) {
+    ThemedDialog::showEvent(event);
+    bodyChanged(); // now that the dialog has its width, wrapped texts know how tall they are
+}
+
+int StandardDialog::bodyHeight() const {
+    int wanted = m_body->sizeHint().height();
+    if (isVisible() && m_body->hasHeightForWidth()) {
+        const QMargins margins = layout()->contentsMargins();
+        wanted = m_body->heightForWidth(width() - margins.left() - margins.right());
+    }
+    int limit = m_bodyLimit;
+    // What the window leaves once the dialog's margins, heading and button have their room.
+    if (const QWidget* window = parentWidget() ? parentWidget()->window() : nullptr; window && limit > 420)
+        limit = qMax(420, qMin(limit, window->height() - 48 - (m_submit ? 260 : 180)));
+    return qMin(wanted, limit);
 }
 
 QString StandardDialog::errorText() const {

@@ -43,11 +43,18 @@ public slots:
     void submit();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     // For dialogs that build their body after the frame (a subclass's inputs, which its submit
     // action reads): a null body in the constructor, then this.
     void setBody(QWidget* body);
+    // Fits the dialog again to a body whose content grew or shrank while it was open.
+    void bodyChanged();
+    // How tall the body may grow before it scrolls (420 unless a dialog with much to show asks
+    // for more); a limit beyond what the window leaves is cut to it.
+    void setBodyHeightLimit(int limit) { m_bodyLimit = limit; }
 
 private:
+    int bodyHeight() const;
     void setBusy(bool busy);
     void showError(const QString& text);
 
@@ -59,6 +66,7 @@ private:
     QString m_buttonText;
     Submit m_action;
     bool m_busy = false;
+    int m_bodyLimit = 420;
 };
 
 } // namespace korvanta::ui

@@ -26,6 +26,22 @@ protected:
     }
 };
 
+// Dims a dialog that another dialog was opened over, following its size and staying above the
+// content it gains meanwhile.
+class DialogScrim : public Scrim {
+public:
+    explicit DialogScrim(QWidget* dialog) : Scrim(dialog) { dialog->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == parentWidget() && event->type() == QEvent::Resize)
+            setGeometry(parentWidget()->rect());
+        if (watched == parentWidget() && event->type() == QEvent::ChildAdded)
+            QMetaObject::invokeMethod(this, &QWidget::raise, Qt::QueuedConnection);
+        return Scrim::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 ThemedDialog::ThemedDialog(QWidget* window, const QColor& fill, int maxWidth)
@@ -42,6 +58,9 @@ ThemedDialog::ThemedDialog(QWidget* window, const QColor& fill, int maxWidth)
 ThemedDialog::~ThemedDialog() {
     if (m_scrim)
         m_scrim->deleteLater();
+    for (const QPointer<QWidget>& dimmed : m_dialogScrims)
+        if (dimmed)
+            dimmed->deleteLater();
 }
 
 void ThemedDialog::showEvent(QShowEvent* event) {
@@ -50,6 +69,15 @@ void ThemedDialog::showEvent(QShowEvent* event) {
         m_scrim->setGeometry(m_scrim->parentWidget()->rect());
         m_scrim->show();
         m_scrim->raise();
+        // A dialog opened from another one dims it too, so that only the newest reads as live.
+        for (ThemedDialog* below :
+             m_scrim->parentWidget()->findChildren<ThemedDialog*>(QString(), Qt::FindDirectChildrenOnly))
+            if (below != this && below->isVisible()) {
+                auto* dim = new DialogScrim(below);
+                dim->show();
+                dim->raise();
+                m_dialogScrims.push_back(dim);
+            }
     }
     place();
 }

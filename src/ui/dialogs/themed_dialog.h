@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QDialog>
+#include <QList>
 #include <QPointer>
 
 namespace korvanta::ui {
@@ -32,6 +33,7 @@ private:
     QColor m_fill;
     int m_maxWidth;
     QPointer<QWidget> m_scrim;
+    QList<QPointer<QWidget>> m_dialogScrims; // over the dialogs this one was opened over
 };
 
 } // namespace korvanta::ui

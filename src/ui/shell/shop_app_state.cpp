@@ -20,6 +20,10 @@ ShopAppState::ShopAppState(ShopStore& store, ShopServices& services, QWidget* wi
     m_ticker->setInterval(1000);
     m_ticker->setTimerType(Qt::CoarseTimer);
     connect(m_ticker, &QTimer::timeout, this, &ShopAppState::tick);
+    // The session screens answer what the floor, the search and the alerts ask for.
+    connect(this, &ShopAppState::sessionRequested, this, &ShopAppState::showSessionDialog);
+    connect(this, &ShopAppState::extendRequested, this,
+            [this](const QString& legId) { openExtendDialog(legId, false); });
 }
 
 ShopAppState::~ShopAppState() {

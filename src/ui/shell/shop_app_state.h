@@ -155,11 +155,23 @@ public:
     void openStartSession(const RecordPtr& device = nullptr);
     void openDeviceDialog(const RecordPtr& device = nullptr);
     // What the pages ask for that another screen answers: the session dialog of a running
-    // session, the extend dialog of a leg, and a new booking. Until those screens exist, a new
-    // booking shows the bookings page.
+    // session, the extend dialog of a leg, and a new booking. Until the bookings screens exist, a
+    // new booking shows the bookings page.
     void openSession(const QString& sessionId);
     void openExtend(const QString& legId);
     void openNewBooking();
+
+    // The session screens: the live session (brought to the front when it is open already), and
+    // the dialogs that change a leg, finish play and print its receipt. An id that names nothing
+    // opens nothing.
+    void showSessionDialog(const QString& sessionId);
+    void openExtendDialog(const QString& legId, bool edit);
+    void openTransfer(const QString& legId);
+    void openChangePlayers(const QString& legId);
+    // Without a leg, the whole session.
+    void openFinish(const QString& sessionId, const QString& legId = {});
+    void openReceiptPreview(const QString& sessionId);
+    void openPrinterSetup();
 
     // How far from the window's bottom the message bar keeps (the bottom bar's height).
     void setToastInset(int inset) { m_toastInset = inset; }

@@ -17,11 +17,13 @@ namespace korvanta::ui::icons {
     X(kArchiveOutlined, "archive_outlined")                                                                            \
     X(kBadgeOutlined, "badge_outlined")                                                                                \
     X(kBatteryChargingFullRounded, "battery_charging_full_rounded")                                                    \
+    X(kBluetooth, "bluetooth")                                                                                         \
     X(kBolt, "bolt")                                                                                                   \
     X(kBoltRounded, "bolt_rounded")                                                                                    \
     X(kBuild, "build")                                                                                                 \
     X(kCalendarMonthOutlined, "calendar_month_outlined")                                                               \
     X(kCalendarTodayOutlined, "calendar_today_outlined")                                                               \
+    X(kCallSplit, "call_split")                                                                                        \
     X(kCheck, "check")                                                                                                 \
     X(kCheckCircle, "check_circle")                                                                                    \
     X(kCheckCircleOutline, "check_circle_outline")                                                                     \
@@ -51,6 +53,7 @@ namespace korvanta::ui::icons {
     X(kHistory, "history")                                                                                             \
     X(kHourglassBottomRounded, "hourglass_bottom_rounded")                                                             \
     X(kInsights, "insights")                                                                                           \
+    X(kLocalCafe, "local_cafe")                                                                                        \
     X(kLock, "lock")                                                                                                   \
     X(kLockClockOutlined, "lock_clock_outlined")                                                                       \
     X(kLockOutline, "lock_outline")                                                                                    \
@@ -69,10 +72,12 @@ namespace korvanta::ui::icons {
     X(kPerson, "person")                                                                                               \
     X(kPersonOutline, "person_outline")                                                                                \
     X(kPlayArrow, "play_arrow")                                                                                        \
+    X(kPrint, "print")                                                                                                 \
     X(kQueueOutlined, "queue_outlined")                                                                                \
     X(kQueueRounded, "queue_rounded")                                                                                  \
     X(kReceiptLongOutlined, "receipt_long_outlined")                                                                   \
     X(kRemove, "remove")                                                                                               \
+    X(kRemoveCircleOutline, "remove_circle_outline")                                                                   \
     X(kRestaurantMenu, "restaurant_menu")                                                                              \
     X(kSchedule, "schedule")                                                                                           \
     X(kSearch, "search")                                                                                               \
@@ -83,10 +88,13 @@ namespace korvanta::ui::icons {
     X(kSportsEsportsRounded, "sports_esports_rounded")                                                                 \
     X(kStorefront, "storefront")                                                                                       \
     X(kStorefrontOutlined, "storefront_outlined")                                                                      \
+    X(kSwapHoriz, "swap_horiz")                                                                                        \
     X(kTimer, "timer")                                                                                                 \
     X(kTimerOutlined, "timer_outlined")                                                                                \
     X(kTrendingUp, "trending_up")                                                                                      \
+    X(kUndo, "undo")                                                                                                   \
     X(kVerifiedUser, "verified_user")                                                                                  \
+    X(kWifi, "wifi")                                                                                                   \
     X(kWorkspacePremiumFilled, "workspace_premium_filled")                                                             \
     X(kWorkspacePremiumOutlined, "workspace_premium_outlined")
 

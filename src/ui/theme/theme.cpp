@@ -37,6 +37,9 @@ constexpr Entry kColours[] = {
     {Role::HighlightLabel, "highlightLabel", 0xFFFF8AE5},
     {Role::White, "white", 0xFFFFFFFF},
     {Role::Scrim, "scrim", 0xFF000000},
+    {Role::Paper, "paper", 0xFFF9F7F1},
+    {Role::Ink, "ink", 0xFF1C1F26},
+    {Role::InkMuted, "inkMuted", 0xFF6E6A60},
 };
 
 const Entry* entryNamed(const QString& name) {
@@ -66,6 +69,8 @@ QLabel[tone="danger"] { color: {danger}; }
 QLabel[tone="warning"] { color: {warning}; }
 QLabel[tone="booked"] { color: {booked}; }
 QLabel[tone="highlightLabel"] { color: {highlightLabel}; }
+QLabel[tone="ink"] { color: {ink}; }
+QLabel[tone="inkMuted"] { color: {inkMuted}; }
 
 QPushButton { outline: none; }
 QPushButton[kind="filled"] {
@@ -211,6 +216,10 @@ static const char* toneName(Tone tone) {
         return "booked";
     case Tone::HighlightLabel:
         return "highlightLabel";
+    case Tone::Ink:
+        return "ink";
+    case Tone::InkMuted:
+        return "inkMuted";
     }
     return "";
 }
@@ -219,8 +228,8 @@ std::optional<Tone> toneOf(const QWidget* widget) {
     const QByteArray name = widget->property("tone").toByteArray();
     if (name.isEmpty())
         return std::nullopt;
-    for (const Tone tone :
-         {Tone::Muted, Tone::Accent, Tone::Info, Tone::Danger, Tone::Warning, Tone::Booked, Tone::HighlightLabel})
+    for (const Tone tone : {Tone::Muted, Tone::Accent, Tone::Info, Tone::Danger, Tone::Warning, Tone::Booked,
+                            Tone::HighlightLabel, Tone::Ink, Tone::InkMuted})
         if (name == toneName(tone))
             return tone;
     return std::nullopt;
@@ -244,6 +253,10 @@ Role roleOf(Tone tone) {
         return Role::Booked;
     case Tone::HighlightLabel:
         return Role::HighlightLabel;
+    case Tone::Ink:
+        return Role::Ink;
+    case Tone::InkMuted:
+        return Role::InkMuted;
     }
     return Role::Text;
 }

@@ -31,6 +31,9 @@ enum class Role {
     HighlightLabel, // selected navigation entry label
     White,          // outlined button labels
     Scrim,          // what dims the window behind a drawer or a dialog
+    Paper,          // the cream of the receipt preview, which imitates the printed paper
+    Ink,            // text on the paper
+    InkMuted,       // secondary text on the paper
 };
 
 QColor colour(Role role);
@@ -48,7 +51,7 @@ QFont font(int pixelSize, QFont::Weight weight = QFont::Normal);
 QFont iconFont(int pixelSize);
 
 // Tones name the colour a label or a button label takes through the style sheet.
-enum class Tone { Normal, Muted, Accent, Info, Danger, Warning, Booked, HighlightLabel };
+enum class Tone { Normal, Muted, Accent, Info, Danger, Warning, Booked, HighlightLabel, Ink, InkMuted };
 void setTone(QWidget* widget, Tone tone);
 // The tone a widget was given, none for the normal one.
 std::optional<Tone> toneOf(const QWidget* widget);

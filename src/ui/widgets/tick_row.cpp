@@ -17,17 +17,28 @@ namespace {
 
 using theme::Role;
 
-// The tick box: an outlined square, filled with the accent and a check while ticked.
+// The tick box: an outlined square, filled with the accent and a check while ticked. The radio
+// mark is a ring, with an accent dot inside while chosen.
 class TickBox : public QWidget {
 public:
-    explicit TickBox(QAbstractButton* row) : QWidget(row), m_row(row) { setFixedSize(22, 22); }
+    TickBox(QAbstractButton* row, TickRow::Mark mark) : QWidget(row), m_row(row), m_mark(mark) { setFixedSize(22, 22); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
-        if (m_row->isChecked()) {
+        if (m_mark == TickRow::Mark::Radio) {
+            const bool chosen = m_row->isChecked();
+            p.setPen(QPen(theme::colour(chosen ? Role::Accent : Role::Muted), 1.8));
+            p.setBrush(Qt::NoBrush);
+            p.drawEllipse(box.adjusted(0.5, 0.5, -0.5, -0.5));
+            if (chosen) {
+                p.setPen(Qt::NoPen);
+                p.setBrush(theme::colour(Role::Accent));
+                p.drawEllipse(box.adjusted(5, 5, -5, -5));
+            }
+        } else if (m_row->isChecked()) {
             p.setPen(Qt::NoPen);
             p.setBrush(theme::colour(Role::Accent));
             p.drawRoundedRect(box, 6, 6);
@@ -43,11 +54,12 @@ protected:
 
 private:
     QAbstractButton* m_row;
+    TickRow::Mark m_mark;
 };
 
 } // namespace
 
-TickRow::TickRow(const QString& title, const QString& subtitle, QWidget* parent) : QAbstractButton(parent) {
+TickRow::TickRow(const QString& title, const QString& subtitle, QWidget* parent, Mark mark) : QAbstractButton(parent) {
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
@@ -55,7 +67,7 @@ TickRow::TickRow(const QString& title, const QString& subtitle, QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(14, 10, 14, 10);
     row->setSpacing(12);
-    m_box = new TickBox(this);
+    m_box = new TickBox(this, mark);
     row->addWidget(m_box, 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);

@@ -2,6 +2,8 @@
 #include "shop_fixture.h"
 #include "domain/billing/session_totals.h"
 
+#include <limits>
+
 namespace korvanta {
 namespace {
 
@@ -117,6 +119,12 @@ TEST(ChangeTime, Refusals) {
         {"extending by 0", timed, 0, true, "أدخل مدة تمديد صحيحة"},
         {"setting the length to 0", timed, 0, false, "وقت النهاية غير صحيح"},
         {"setting a negative length", timed, -5, false, "وقت النهاية غير صحيح"},
+        {"extending past the year 9999", timed, 5'000'000'000, true, "أدخل مدة تمديد صحيحة"},
+        {"extending by minutes that would wrap the end", timed, std::numeric_limits<std::int64_t>::max(), true,
+         "أدخل مدة تمديد صحيحة"},
+        {"setting a length past the year 9999", timed, 5'000'000'000, false, "وقت النهاية غير صحيح"},
+        {"a negative length that would wrap past the start", timed, std::numeric_limits<std::int64_t>::min(), false,
+         "وقت النهاية غير صحيح"},
         {"extending into a booking", timed, 31, true, "تعارض مع حجز هدى على PS5 ١؛ اختر جهازًا أو مدة أخرى"},
         {"setting past a booking's start", timed, 100, false, "تعارض مع حجز هدى على PS5 ١؛ اختر جهازًا أو مدة أخرى"},
     };

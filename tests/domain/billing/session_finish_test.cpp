@@ -159,6 +159,34 @@ TEST(UndoFinish, IsRefusedWhenAnotherSessionTookTheDevice) {
     shop.refused([&] { return shop.s().undoFinish(id); }, "PS5 ١ مشغول بجلسة");
 }
 
+TEST(UndoFinish, LeavesALegClosedByAChangeOfPlayersInTheSameInstantClosed) {
+    Shop shop;
+    const std::string id = shop.start({.devices = {{"d1", 2}}, .minutes = 60});
+    const std::string first = text(shop.running("d1"), "id");
+    shop.clock.advance(minutes(10));
+    shop.ok(shop.s().changePlayers(first, 4));
+    const std::string next = text(shop.running("d1"), "id");
+    shop.ok(shop.s().finish(id)); // the same instant: both legs closed at 18:10
+    ASSERT_EQ(shop.record(first).at("closed"), shop.record(next).at("closed"));
+
+    shop.clock.advance(seconds(30));
+    shop.ok(shop.s().undoFinish(id));
+    ASSERT_EQ(shop.s().active().size(), std::size_t{1}) << "one leg runs on the device, not two";
+    EXPECT_EQ(text(shop.running("d1"), "id"), next);
+    EXPECT_EQ(shop.record(first).at("total"), 833) << "the first ten minutes keep their price";
+    EXPECT_EQ(sessionTotal(shop.s(), id), 833 + 83) << "the continuation bills from 18:10 only";
+}
+
+TEST(UndoFinish, IsRefusedForASessionArchivedMeanwhile) {
+    Shop shop;
+    const std::string id = shop.startTimed("d1", 60);
+    shop.clock.advance(minutes(30));
+    shop.ok(shop.s().finish(id));
+    shop.ok(shop.s().archiveHistory(id, "جلسة تجريبية"));
+    shop.clock.advance(seconds(20));
+    shop.refused([&] { return shop.s().undoFinish(id); }, "لا يمكن استرجاع جلسة مؤرشفة");
+}
+
 TEST(Finish, MarksTheConvertedBookingDoneAndUndoMarksItStartedAgain) {
     Shop shop({booking("bk", "منى", {"d1"}, at("18:00:00"), at("19:00:00"))});
     const std::string id = shop.start({.bookingId = "bk", .devices = {{"d1", 1}}, .minutes = 60});

@@ -2,6 +2,8 @@
 #include "domain/billing/device_state.h"
 #include "shop_fixture.h"
 
+#include <limits>
+
 namespace korvanta {
 namespace {
 
@@ -136,6 +138,12 @@ TEST(StartSession, RefusesWithTheReasonAndWritesNothing) {
         {"no players", {.devices = {{"d1", 0}}, .minutes = 60}, "عدد اللاعبين أو المدة غير صحيح"},
         {"17 players", {.devices = {{"d1", 17}}, .minutes = 60}, "عدد اللاعبين أو المدة غير صحيح"},
         {"zero minutes", {.devices = {{"d1", 1}}, .minutes = 0}, "عدد اللاعبين أو المدة غير صحيح"},
+        {"an end past the year 9999 could not be read back",
+         {.devices = {{"d1", 1}}, .minutes = 5'000'000'000},
+         "عدد اللاعبين أو المدة غير صحيح"},
+        {"minutes that would wrap the end before the start",
+         {.devices = {{"d1", 1}}, .minutes = std::numeric_limits<std::int64_t>::max()},
+         "عدد اللاعبين أو المدة غير صحيح"},
         {"a device in play", {.devices = {{"d3", 1}}, .minutes = 10}, "PS4 مشغول بجلسة"},
         {"a device out of service", {.devices = {{"d4", 1}}, .minutes = 10}, "الجهاز غير متاح"},
         {"60 minutes run into a booking",
@@ -151,6 +159,16 @@ TEST(StartSession, RefusesWithTheReasonAndWritesNothing) {
     }
     shop.ok(shop.s().startSession({.devices = {{"d2", 1}}, .minutes = 30}));
     EXPECT_EQ(shop.running("d2").at("end"), "2026-03-05T18:30:00.000Z") << "ending as the booking starts is fine";
+}
+
+TEST(StartSession, ALongestLengthEndsOnTheLastMinuteAStampCanHold) {
+    Shop shop;
+    // From 18:00 on 5 March 2026 to 23:59 on 31 December 9999.
+    const std::int64_t toTheLastMinute =
+        std::chrono::duration_cast<std::chrono::minutes>(date("9999-12-31T23:59:00Z") - test::at("18:00:00")).count();
+    shop.ok(shop.s().startSession({.devices = {{"d1", 1}}, .minutes = toTheLastMinute}));
+    EXPECT_EQ(shop.running("d1").at("end"), "9999-12-31T23:59:00.000Z");
+    EXPECT_EQ(stateOf(shop.s(), *shop.s().find("d1"), shop.clock.now()), kStateBusy);
 }
 
 TEST(StartSession, NeedsTheStartPermission) {
