@@ -14,7 +14,6 @@
 #include "domain/shop_store.h"
 #include "ui/pages/bookings/booking_dialog.h"
 #include "ui/pages/bookings/booking_row.h"
-#include "ui/pages/devices/device_dialog.h"
 #include "ui/widgets/more_menu_button.h"
 #include "ui/widgets/store_time.h"
 #include "ui/widgets/text_field.h"
@@ -28,6 +27,7 @@
 #include "ui/widgets/korvanta_nav_icon.h"
 #include "ui/widgets/select_field.h"
 #include "ui/widgets/tick_row.h"
+#include "domain/record_kinds.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -177,7 +177,7 @@ void tourTheSessionScreens(Tour& tour, ui::ShopApp& shell) {
     // The receipt of the session finished last.
     ShopStore& store = shell.state().store();
     RecordPtr latest;
-    for (const RecordPtr& session : store.all("session"))
+    for (const RecordPtr& session : store.all(kinds::session))
         if (has(*session, "closed") && (!latest || text(*session, "closed") > text(*latest, "closed")))
             latest = session;
     if (!latest)

@@ -2,8 +2,8 @@
 // follows, undoing a finish within its two minutes, printing the receipt (setting the printer up
 // on the way) and the printer setup's own rules.
 #include "session_window.h"
-
 #include "domain/store_values.h"
+
 #include "services/printing/bluetooth_connector.h"
 #include "services/printing/paper_format.h"
 #include "services/printing/printed_lines.h"

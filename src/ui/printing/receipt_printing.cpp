@@ -29,7 +29,7 @@ Completion printReceipt(ShopAppState& state, const std::string& sessionId) {
     QObject::connect(setup, &QDialog::finished, &state, [&state, sessionId, done] {
         const Json chosen = setting(state.store(), "printer");
         if (!printing::ReceiptPrinter::isConfigured(chosen)) {
-            done.fail(std::make_exception_ptr(StateError(std::string())));
+            done.fail(refusal({}));
             return;
         }
         send(state, sessionId, chosen).then([done](const Completion& sent) { done.settleLike(sent); });

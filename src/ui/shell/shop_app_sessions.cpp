@@ -10,6 +10,7 @@
 #include "ui/sessions/finish_dialog.h"
 #include "ui/sessions/session_dialog.h"
 #include "ui/sessions/transfer_dialog.h"
+#include "domain/record_kinds.h"
 
 namespace korvanta::ui {
 namespace {
@@ -17,13 +18,13 @@ namespace {
 // The record of that kind under the id, none otherwise.
 RecordPtr recordOf(const ShopStore& store, const QString& id, std::string_view kind) {
     const RecordPtr record = store.find(id.toStdString());
-    return record && text(*record, "kind") == kind ? record : nullptr;
+    return record && isKind(*record, kind) ? record : nullptr;
 }
 
 } // namespace
 
 void ShopAppState::showSessionDialog(const QString& sessionId) {
-    if (!m_window || !recordOf(m_store, sessionId, "session"))
+    if (!m_window || !recordOf(m_store, sessionId, kinds::session))
         return;
     // One dialog per session: asking again brings the open one to the front.
     for (SessionDialog* open : m_window->findChildren<SessionDialog*>())
@@ -36,22 +37,22 @@ void ShopAppState::showSessionDialog(const QString& sessionId) {
 }
 
 void ShopAppState::openExtendDialog(const QString& legId, bool edit) {
-    if (const RecordPtr leg = recordOf(m_store, legId, "leg"); leg && m_window)
+    if (const RecordPtr leg = recordOf(m_store, legId, kinds::leg); leg && m_window)
         (new ExtendDialog(*this, *leg, edit))->open();
 }
 
 void ShopAppState::openTransfer(const QString& legId) {
-    if (const RecordPtr leg = recordOf(m_store, legId, "leg"); leg && m_window)
+    if (const RecordPtr leg = recordOf(m_store, legId, kinds::leg); leg && m_window)
         (new TransferDialog(*this, *leg))->open();
 }
 
 void ShopAppState::openChangePlayers(const QString& legId) {
-    if (const RecordPtr leg = recordOf(m_store, legId, "leg"); leg && m_window)
+    if (const RecordPtr leg = recordOf(m_store, legId, kinds::leg); leg && m_window)
         (new ChangePlayersDialog(*this, *leg))->open();
 }
 
 void ShopAppState::openFinish(const QString& sessionId, const QString& legId) {
-    if (!m_window || !recordOf(m_store, sessionId, "session"))
+    if (!m_window || !recordOf(m_store, sessionId, kinds::session))
         return;
     std::optional<std::string> leg;
     if (!legId.isEmpty())
@@ -60,7 +61,7 @@ void ShopAppState::openFinish(const QString& sessionId, const QString& legId) {
 }
 
 void ShopAppState::openReceiptPreview(const QString& sessionId) {
-    if (m_window && recordOf(m_store, sessionId, "session"))
+    if (m_window && recordOf(m_store, sessionId, kinds::session))
         (new ReceiptPreviewDialog(*this, sessionId.toStdString()))->open();
 }
 
