@@ -1,4 +1,5 @@
 #include "backup_benchmarks.h"
+#include "fixture_benchmark.h"
 
 #include "core/clock.h"
 #include "domain/backup/backup_codec.h"
@@ -111,19 +112,8 @@ void restoreReplace(benchmark::State& state, FixtureSet& fixtures, std::size_t r
         state.SkipWithError("the restored store does not hold the backup");
 }
 
-using Body = void (*)(benchmark::State&, FixtureSet&, std::size_t);
-
-void add(const char* name, Body body, FixtureSet& fixtures, std::size_t recordCount) {
-    benchmark::RegisterBenchmark(name,
-                                 [body, &fixtures, recordCount](benchmark::State& state) {
-                                     try {
-                                         body(state, fixtures, recordCount);
-                                     } catch (const std::exception& error) {
-                                         state.SkipWithError(error.what());
-                                     }
-                                 })
-        ->Arg(static_cast<std::int64_t>(recordCount))
-        ->Unit(benchmark::kMillisecond)
+void add(const char* name, FixtureBody body, FixtureSet& fixtures, std::size_t recordCount) {
+    registerFixtureBenchmark(name, body, fixtures, recordCount)
         ->UseRealTime()
         ->Iterations(kIterations)
         ->Repetitions(kRepetitions)

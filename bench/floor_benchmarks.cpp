@@ -1,4 +1,5 @@
 #include "floor_benchmarks.h"
+#include "fixture_benchmark.h"
 
 #include "core/record.h"
 #include "services/printing/receipt_printer.h"
@@ -153,19 +154,8 @@ void dashboardRebuild(benchmark::State& state, FixtureSet& fixtures, std::size_t
     }
 }
 
-using Body = void (*)(benchmark::State&, FixtureSet&, std::size_t);
-
-void add(const char* name, Body body, FixtureSet& fixtures, std::size_t recordCount) {
-    benchmark::RegisterBenchmark(name,
-                                 [body, &fixtures, recordCount](benchmark::State& state) {
-                                     try {
-                                         body(state, fixtures, recordCount);
-                                     } catch (const std::exception& error) {
-                                         state.SkipWithError(error.what());
-                                     }
-                                 })
-        ->Arg(static_cast<std::int64_t>(recordCount))
-        ->Unit(benchmark::kMillisecond)
+void add(const char* name, FixtureBody body, FixtureSet& fixtures, std::size_t recordCount) {
+    registerFixtureBenchmark(name, body, fixtures, recordCount)
         ->UseManualTime()
         ->Iterations(50)
         ->Repetitions(5)
