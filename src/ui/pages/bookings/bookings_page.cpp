@@ -11,6 +11,7 @@
 #include "ui/widgets/empty_panel.h"
 #include "ui/widgets/page_title.h"
 #include "ui/widgets/store_time.h"
+#include "ui/widgets/record_rows.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -58,28 +59,8 @@ void BookingsPage::refill() {
     });
     m_empty->setVisible(bookings.empty());
 
-    std::vector<BookingRow*> rows;
-    for (const RecordPtr& booking : bookings) {
-        const std::string id = text(*booking, "id");
-        BookingRow* row = nullptr;
-        for (BookingRow* existing : m_rows)
-            if (existing->bookingId() == id)
-                row = existing;
-        if (!row)
-            row = new BookingRow(state(), this);
-        row->setBooking(booking);
-        rows.push_back(row);
-    }
-    for (BookingRow* old : m_rows)
-        if (std::find(rows.begin(), rows.end(), old) == rows.end())
-            delete old;
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        if (m_list->indexOf(rows[i]) != int(i)) {
-            m_list->removeWidget(rows[i]);
-            m_list->insertWidget(int(i), rows[i]);
-            rows[i]->show();
-        }
-    m_rows = std::move(rows);
+    refillRows(*m_list, m_rows, bookings, &BookingRow::bookingId, [this] { return new BookingRow(state(), this); },
+               [](BookingRow& row, const RecordPtr& booking) { row.setBooking(booking); });
 }
 
 } // namespace korvanta::ui

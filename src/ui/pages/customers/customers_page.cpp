@@ -10,6 +10,7 @@
 #include "ui/widgets/controls.h"
 #include "ui/widgets/empty_panel.h"
 #include "ui/widgets/page_title.h"
+#include "ui/widgets/record_rows.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -44,28 +45,8 @@ void CustomersPage::refill() {
     const std::vector<RecordPtr> customers = store.all("customer");
     m_empty->setVisible(customers.empty());
 
-    std::vector<CustomerRow*> rows;
-    for (const RecordPtr& customer : customers) {
-        const std::string id = text(*customer, "id");
-        CustomerRow* row = nullptr;
-        for (CustomerRow* existing : m_rows)
-            if (existing->customerId() == id)
-                row = existing;
-        if (!row)
-            row = new CustomerRow(state(), this);
-        row->setCustomer(customer);
-        rows.push_back(row);
-    }
-    for (CustomerRow* old : m_rows)
-        if (std::find(rows.begin(), rows.end(), old) == rows.end())
-            delete old;
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        if (m_list->indexOf(rows[i]) != int(i)) {
-            m_list->removeWidget(rows[i]);
-            m_list->insertWidget(int(i), rows[i]);
-            rows[i]->show();
-        }
-    m_rows = std::move(rows);
+    refillRows(*m_list, m_rows, customers, &CustomerRow::customerId, [this] { return new CustomerRow(state(), this); },
+               [](CustomerRow& row, const RecordPtr& customer) { row.setCustomer(customer); });
 }
 
 } // namespace korvanta::ui

@@ -9,6 +9,7 @@
 #include "ui/widgets/controls.h"
 #include "ui/widgets/empty_panel.h"
 #include "ui/widgets/page_title.h"
+#include "ui/widgets/record_rows.h"
 #include "domain/store_values.h"
 
 #include <QPushButton>
@@ -43,29 +44,8 @@ void DevicesPage::refill() {
     const std::vector<RecordPtr> devices = korvanta::devices(store);
     m_empty->setVisible(devices.empty());
 
-    // Rows are kept by device, so an edit updates its row in place; the list follows the store's order.
-    std::vector<DeviceRow*> rows;
-    for (const RecordPtr& device : devices) {
-        const std::string id = text(*device, "id");
-        DeviceRow* row = nullptr;
-        for (DeviceRow* existing : m_rows)
-            if (existing->deviceId() == id)
-                row = existing;
-        if (!row)
-            row = new DeviceRow(state(), this);
-        row->setDevice(device, now);
-        rows.push_back(row);
-    }
-    for (DeviceRow* old : m_rows)
-        if (std::find(rows.begin(), rows.end(), old) == rows.end())
-            delete old;
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        if (m_list->indexOf(rows[i]) != int(i)) {
-            m_list->removeWidget(rows[i]);
-            m_list->insertWidget(int(i), rows[i]);
-            rows[i]->show();
-        }
-    m_rows = std::move(rows);
+    refillRows(*m_list, m_rows, devices, &DeviceRow::deviceId, [this] { return new DeviceRow(state(), this); },
+               [now](DeviceRow& row, const RecordPtr& device) { row.setDevice(device, now); });
 }
 
 void DevicesPage::refreshLive() {

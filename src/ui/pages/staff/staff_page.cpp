@@ -9,6 +9,7 @@
 #include "ui/theme/icons.h"
 #include "ui/widgets/controls.h"
 #include "ui/widgets/page_title.h"
+#include "ui/widgets/record_rows.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -33,28 +34,8 @@ void StaffPage::build(QVBoxLayout* layout) {
 }
 
 void StaffPage::refill() {
-    std::vector<StaffRow*> rows;
-    for (const RecordPtr& staff : state().store().all("staff")) {
-        const std::string id = text(*staff, "id");
-        StaffRow* row = nullptr;
-        for (StaffRow* existing : m_rows)
-            if (existing->staffId() == id)
-                row = existing;
-        if (!row)
-            row = new StaffRow(state(), this);
-        row->setStaff(staff);
-        rows.push_back(row);
-    }
-    for (StaffRow* old : m_rows)
-        if (std::find(rows.begin(), rows.end(), old) == rows.end())
-            delete old;
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        if (m_list->indexOf(rows[i]) != int(i)) {
-            m_list->removeWidget(rows[i]);
-            m_list->insertWidget(int(i), rows[i]);
-            rows[i]->show();
-        }
-    m_rows = std::move(rows);
+    refillRows(*m_list, m_rows, state().store().all("staff"), &StaffRow::staffId, [this] { return new StaffRow(state(), this); },
+               [](StaffRow& row, const RecordPtr& staff) { row.setStaff(staff); });
 }
 
 } // namespace korvanta::ui
