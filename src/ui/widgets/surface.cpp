@@ -22,11 +22,15 @@ void Surface::setFill(const QColor& fill) {
 }
 
 void Surface::paintEvent(QPaintEvent*) {
-    QPainter p(this);
+    paintPanel(*this, kRadius, m_fill);
+}
+
+void paintPanel(QWidget& widget, qreal radius, const QColor& fill) {
+    QPainter p(&widget);
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
-    p.fillPath(shape, m_fill);
+    shape.addRoundedRect(QRectF(widget.rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    p.fillPath(shape, fill);
     p.setPen(QPen(theme::colour(theme::Role::Line), 1));
     p.drawPath(shape);
 }

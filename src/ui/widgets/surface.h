@@ -31,4 +31,8 @@ private:
     QColor m_fill;
 };
 
+// Paints `widget` as a panel: a rounded rectangle filled with `fill` under a 1-pixel border in the
+// line colour. For rows that lay themselves out yet look like a Surface.
+void paintPanel(QWidget& widget, qreal radius, const QColor& fill);
+
 } // namespace korvanta::ui

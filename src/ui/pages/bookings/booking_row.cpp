@@ -15,13 +15,12 @@
 #include "ui/widgets/more_menu_button.h"
 #include "ui/widgets/store_time.h"
 #include "ui/widgets/tinted_box.h"
+#include "ui/widgets/surface.h"
 
 #include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -139,13 +138,7 @@ void BookingRow::reschedule() {
 }
 
 void BookingRow::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
-    p.fillPath(shape, theme::colour(Role::Panel));
-    p.setPen(theme::colour(Role::Line));
-    p.drawPath(shape);
+    paintPanel(*this, 14, theme::colour(Role::Panel));
 }
 
 } // namespace korvanta::ui

@@ -9,11 +9,10 @@
 #include "ui/widgets/controls.h"
 #include "ui/widgets/korvanta_nav_icon.h"
 #include "ui/widgets/material_icon.h"
+#include "ui/widgets/surface.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -80,13 +79,7 @@ void CustomerRow::confirmDelete() {
 }
 
 void CustomerRow::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
-    p.fillPath(shape, theme::colour(underMouse() ? Role::Background : Role::Panel));
-    p.setPen(theme::colour(Role::Line));
-    p.drawPath(shape);
+    paintPanel(*this, 16, theme::colour(underMouse() ? Role::Background : Role::Panel));
 }
 
 } // namespace korvanta::ui

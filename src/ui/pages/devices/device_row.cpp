@@ -12,12 +12,11 @@
 #include "ui/widgets/elided_label.h"
 #include "ui/widgets/korvanta_nav_icon.h"
 #include "ui/widgets/state_colour.h"
+#include "ui/widgets/surface.h"
 #include "domain/store_values.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -98,13 +97,7 @@ void DeviceRow::confirmArchive() {
 }
 
 void DeviceRow::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
-    p.fillPath(shape, theme::colour(Role::Panel));
-    p.setPen(theme::colour(Role::Line));
-    p.drawPath(shape);
+    paintPanel(*this, 16, theme::colour(Role::Panel));
 }
 
 } // namespace korvanta::ui

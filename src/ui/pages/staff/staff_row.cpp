@@ -11,11 +11,10 @@
 #include "ui/widgets/bidi_text.h"
 #include "ui/widgets/controls.h"
 #include "ui/widgets/korvanta_nav_icon.h"
+#include "ui/widgets/surface.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -83,13 +82,7 @@ void StaffRow::setStaff(const RecordPtr& staff) {
 }
 
 void StaffRow::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
-    p.fillPath(shape, theme::colour(Role::Panel));
-    p.setPen(theme::colour(Role::Line));
-    p.drawPath(shape);
+    paintPanel(*this, 16, theme::colour(Role::Panel));
 }
 
 } // namespace korvanta::ui
