@@ -12,6 +12,7 @@
 #include "ui/widgets/clock_face.h"
 #include "ui/widgets/controls.h"
 #include "ui/widgets/material_icon.h"
+#include "ui/widgets/record_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,10 +24,6 @@ namespace {
 
 using theme::Role;
 using theme::Tone;
-
-QString qText(const Json& record, const char* key) {
-    return QString::fromStdString(text(record, key));
-}
 
 void setTextIfChanged(QLabel* label, const QString& text) {
     if (label->text() != text)
@@ -102,7 +99,7 @@ QWidget* LegCard::buildActions() {
     connect(m_players, &QPushButton::clicked, this, [this, id] { m_app.openChangePlayers(id()); });
     connect(m_finish, &QPushButton::clicked, this, [this, id] {
         if (m_leg)
-            m_app.openFinish(qText(*m_leg, "group"), id());
+            m_app.openFinish(recordText(*m_leg, "group"), id());
     });
     return m_actions;
 }
@@ -113,7 +110,7 @@ void LegCard::setLeg(const RecordPtr& leg, TimePoint now) {
     const RecordPtr device = m_store.find(text(*leg, "device"));
     const bool pc = device && text(*device, "type") == "PC";
     m_icon->setIcon(QString::fromLatin1(pc ? icons::kDesktopWindows : icons::kSportsEsports));
-    setTextIfChanged(m_deviceName, qText(*leg, "deviceName"));
+    setTextIfChanged(m_deviceName, recordText(*leg, "deviceName"));
 
     const bool running = !has(*leg, "closed");
     m_badge->setText(running ? QStringLiteral("قيد اللعب") : QStringLiteral("منتهية"));

@@ -10,6 +10,7 @@
 #include "ui/widgets/bidi_text.h"
 #include "ui/widgets/controls.h"
 #include "ui/widgets/text_field.h"
+#include "ui/widgets/record_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,10 +22,6 @@ namespace {
 
 using theme::Role;
 using theme::Tone;
-
-QString qText(const Json& record, const char* key) {
-    return QString::fromStdString(text(record, key));
-}
 
 } // namespace
 
@@ -88,7 +85,7 @@ QWidget* OrderList::makeRow(const Json& order, bool mayCancel) {
     const std::int64_t quantity = integerOr(order, "quantity", 0);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
-    QLabel* title = makeLabel(QString::number(quantity) + QStringLiteral(" × ") + qText(order, "name"), theme::kBody,
+    QLabel* title = makeLabel(QString::number(quantity) + QStringLiteral(" × ") + recordText(order, "name"), theme::kBody,
                               QFont::Bold, cancelled ? Tone::Muted : Tone::Normal, row);
     title->setObjectName(QStringLiteral("orderTitle"));
     if (cancelled) {
@@ -99,9 +96,9 @@ QWidget* OrderList::makeRow(const Json& order, bool mayCancel) {
         title->setFont(struck);
     }
     const QString subtitle = cancelled
-                                 ? QStringLiteral("ملغي: ") + qText(order, "cancelReason")
+                                 ? QStringLiteral("ملغي: ") + recordText(order, "cancelReason")
                                  : isolated(QString::fromStdString(money(m_store, integerOr(order, "unitPrice", 0)))) +
-                                       QStringLiteral(" للوحدة • ") + qText(order, "actor");
+                                       QStringLiteral(" للوحدة • ") + recordText(order, "actor");
     QLabel* below = makeLabel(subtitle, 11, QFont::Normal, Tone::Muted, row);
     below->setObjectName(QStringLiteral("orderSubtitle"));
     texts->addWidget(title);

@@ -15,6 +15,7 @@
 #include "ui/widgets/material_icon.h"
 #include "ui/widgets/state_colour.h"
 #include "ui/widgets/tinted_box.h"
+#include "ui/widgets/record_text.h"
 #include "domain/store_values.h"
 #include "domain/billing/availability.h"
 
@@ -32,10 +33,6 @@ using theme::Role;
 using theme::Tone;
 
 const QString kClockPlaceholder = QStringLiteral("–– : –– : ––");
-
-QString qText(const Json& record, const char* key) {
-    return QString::fromStdString(text(record, key));
-}
 
 void setTextIfChanged(QLabel* label, const QString& text) {
     if (label->text() != text)
@@ -202,7 +199,7 @@ QWidget* DeviceCard::buildButtons() {
     m_extend->setFont(theme::font(11, QFont::Bold));
     connect(m_extend, &QPushButton::clicked, this, [this] {
         if (m_leg)
-            m_app.openExtend(qText(*m_leg, "id"));
+            m_app.openExtend(recordText(*m_leg, "id"));
     });
     row->addWidget(m_extend, 1);
     m_details = makeButton(QStringLiteral("التفاصيل"), ButtonKind::Tonal, {}, buttons);
@@ -210,7 +207,7 @@ QWidget* DeviceCard::buildButtons() {
     m_details->setFont(theme::font(11, QFont::ExtraBold));
     connect(m_details, &QPushButton::clicked, this, [this] {
         if (m_leg)
-            m_app.openSession(qText(*m_leg, "group"));
+            m_app.openSession(recordText(*m_leg, "group"));
     });
     row->addWidget(m_details, 1);
     return buttons;
@@ -225,13 +222,13 @@ void DeviceCard::setDevice(const RecordPtr& device, TimePoint now) {
 
     const bool pc = text(*device, "type") == "PC";
     m_typeIcon->setIcon(QString::fromLatin1(pc ? icons::kDesktopWindows : icons::kSportsEsports));
-    setTextIfChanged(m_name, qText(*device, "name"));
-    setTextIfChanged(m_kind, qText(*device, "type") + QStringLiteral("  •  ") +
+    setTextIfChanged(m_name, recordText(*device, "name"));
+    setTextIfChanged(m_kind, recordText(*device, "type") + QStringLiteral("  •  ") +
                                  (flag(*device, "vip") ? QStringLiteral("VIP") : QStringLiteral("Standard")));
 
     const bool group = m_session && flag(*m_session, "isGroup");
     m_sessionIcon->setIcon(QString::fromLatin1(group ? icons::kGroups : icons::kPerson));
-    QString who = m_session ? qText(*m_session, "name") : QString();
+    QString who = m_session ? recordText(*m_session, "name") : QString();
     if (who.isEmpty())
         who = flag(*device, "maintenance") ? QStringLiteral("الجهاز خارج الخدمة")
                                            : QStringLiteral("بانتظار الجلسة القادمة");

@@ -12,6 +12,7 @@
 #include "ui/widgets/list_row.h"
 #include "ui/widgets/material_icon.h"
 #include "ui/widgets/page_title.h"
+#include "ui/widgets/record_text.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -21,10 +22,6 @@ namespace korvanta::ui {
 namespace {
 
 using theme::Role;
-
-QString field(const Json& record, const char* key) {
-    return QString::fromStdString(text(record, key));
-}
 
 } // namespace
 
@@ -72,7 +69,7 @@ void SearchResultsPage::refill() {
         row->show();
     };
     for (const RecordPtr& session : hits.sessions)
-        addRow(flag(*session, "isGroup") ? icons::kGroups : icons::kPerson, Role::Accent, field(*session, "name"),
+        addRow(flag(*session, "isGroup") ? icons::kGroups : icons::kPerson, Role::Accent, recordText(*session, "name"),
                has(*session, "start") ? state().time(text(*session, "start")) : QString(), "sessionResult");
     for (const RecordPtr& booking : hits.bookings) {
         auto* row = new BookingRow(state());
