@@ -1,6 +1,7 @@
 #include "ui/pages/bookings/bookings_page.h"
 
 #include "core/record.h"
+#include "domain/record_kinds.h"
 #include "domain/shop_store.h"
 #include "ui/pages/bookings/booking_row.h"
 #include "ui/shell/page_registry.h"
@@ -48,7 +49,7 @@ void BookingsPage::refill() {
     m_dayPicker->setDay(day);
 
     std::vector<RecordPtr> bookings;
-    for (const RecordPtr& booking : store.all("booking")) {
+    for (const RecordPtr& booking : store.all(kinds::booking)) {
         const std::optional<QDateTime> start = localDateTimeOf(textView(*booking, "start"));
         if (start && start->date() == day)
             bookings.push_back(booking);

@@ -2,6 +2,7 @@
 
 #include "core/record.h"
 #include "domain/billing/session_totals.h"
+#include "domain/record_kinds.h"
 #include "domain/shop_store.h"
 #include "domain/store_values.h"
 #include "ui/shell/shop_app_state.h"
@@ -39,7 +40,7 @@ std::vector<RecordPtr> CustomerDetailDialog::sessionsOf(const ShopStore& store, 
     const std::string phone = text(customer, "phone");
     const std::string name = text(customer, "name");
     std::vector<RecordPtr> sessions;
-    for (const RecordPtr& session : store.all("session"))
+    for (const RecordPtr& session : store.all(kinds::session))
         if (phone.empty() ? text(*session, "name") == name : text(*session, "phone") == phone)
             sessions.push_back(session);
     return sessions;

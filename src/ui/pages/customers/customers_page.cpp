@@ -1,6 +1,7 @@
 #include "ui/pages/customers/customers_page.h"
 
 #include "core/record.h"
+#include "domain/record_kinds.h"
 #include "domain/shop_store.h"
 #include "ui/pages/customers/customer_dialog.h"
 #include "ui/pages/customers/customer_row.h"
@@ -42,7 +43,7 @@ void CustomersPage::build(QVBoxLayout* layout) {
 void CustomersPage::refill() {
     ShopStore& store = state().store();
     m_add->setEnabled(store.can("customers"));
-    const std::vector<RecordPtr> customers = store.all("customer");
+    const std::vector<RecordPtr> customers = store.all(kinds::customer);
     m_empty->setVisible(customers.empty());
 
     refillRows(*m_list, m_rows, customers, &CustomerRow::customerId, [this] { return new CustomerRow(state(), this); },

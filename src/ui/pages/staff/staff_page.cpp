@@ -1,6 +1,7 @@
 #include "ui/pages/staff/staff_page.h"
 
 #include "core/record.h"
+#include "domain/record_kinds.h"
 #include "domain/shop_store.h"
 #include "ui/pages/staff/staff_dialog.h"
 #include "ui/pages/staff/staff_row.h"
@@ -34,7 +35,7 @@ void StaffPage::build(QVBoxLayout* layout) {
 }
 
 void StaffPage::refill() {
-    refillRows(*m_list, m_rows, state().store().all("staff"), &StaffRow::staffId, [this] { return new StaffRow(state(), this); },
+    refillRows(*m_list, m_rows, state().store().all(kinds::staff), &StaffRow::staffId, [this] { return new StaffRow(state(), this); },
                [](StaffRow& row, const RecordPtr& staff) { row.setStaff(staff); });
 }
 

@@ -1,6 +1,7 @@
 #include "ui/pages/staff/staff_row.h"
 
 #include "core/record.h"
+#include "domain/front_desk/permissions.h"
 #include "domain/shop_store.h"
 #include "ui/pages/staff/edit_staff_dialog.h"
 #include "ui/pages/staff/staff_dialog.h"
@@ -76,7 +77,7 @@ void StaffRow::setStaff(const RecordPtr& staff) {
     const bool disabled = flag(*staff, "disabled");
     m_state->setText(disabled ? QStringLiteral("معطل") : QStringLiteral("نشط"));
     m_state->setColour(theme::colour(disabled ? Role::Danger : Role::Accent));
-    const bool owner = text(*staff, "role") == "Owner";
+    const bool owner = isOwner(*staff);
     m_permissions->setVisible(!owner);
     m_toggle->setVisible(!owner);
 }
