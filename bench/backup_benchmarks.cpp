@@ -2,8 +2,8 @@
 #include "fixture_benchmark.h"
 
 #include "core/clock.h"
-#include "domain/backup/backup_codec.h"
 #include "domain/accounts/snapshot.h"
+#include "domain/backup/backup_codec.h"
 #include "domain/backup/backup_document.h"
 
 #include <benchmark/benchmark.h>
@@ -93,8 +93,7 @@ void restoreRead(benchmark::State& state, FixtureSet& fixtures, std::size_t reco
 
 void restoreReplace(benchmark::State& state, FixtureSet& fixtures, std::size_t recordCount) {
     RestorableShop& shop = restorableShop(fixtures, recordCount);
-    RestoreSet set =
-        readRestoreSet(BackupCodec::decrypt(shop.envelope, shop.key), SystemClock::instance().now());
+    RestoreSet set = readRestoreSet(BackupCodec::decrypt(shop.envelope, shop.key), SystemClock::instance().now());
     for (auto _ : state) {
         // As the backup service does: the safety copy is rendered ahead on its worker.
         state.PauseTiming();

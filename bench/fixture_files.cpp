@@ -1,10 +1,10 @@
 #include "fixture_files.h"
 
 #include "core/clock.h"
+#include "domain/store_names.h"
 #include "shop_records.h"
 #include "sqlite_kv.h"
 #include "storage/log_format.h"
-#include "domain/store_names.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -2,6 +2,7 @@
 #include "fixture_benchmark.h"
 
 #include "core/record.h"
+#include "domain/store_values.h"
 #include "services/printing/receipt_printer.h"
 #include "ui/pages/dashboard/dashboard_page.h"
 #include "ui/pages/dashboard/device_board.h"
@@ -9,7 +10,6 @@
 #include "ui/shell/shop_app.h"
 #include "ui/shell/shop_app_state.h"
 #include "ui/shell/shop_services.h"
-#include "domain/store_values.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

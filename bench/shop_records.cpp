@@ -2,8 +2,8 @@
 
 #include "core/ids.h"
 #include "core/stamp.h"
-#include "domain/record_kinds.h"
 #include "domain/front_desk/permissions.h"
+#include "domain/record_kinds.h"
 
 #include <algorithm>
 #include <array>
@@ -128,12 +128,8 @@ Json Generator::product(std::size_t number) {
 }
 
 Json Generator::customer() {
-    return Json{{"id", newId()},
-                {"kind", kinds::customer},
-                {"name", personName()},
-                {"phone", phone()},
-                {"creditMinutes", pick(4) * 30},
-                {"createdAt", nowStamp()}};
+    return Json{{"id", newId()},    {"kind", kinds::customer},       {"name", personName()},
+                {"phone", phone()}, {"creditMinutes", pick(4) * 30}, {"createdAt", nowStamp()}};
 }
 
 Json Generator::activity() {
@@ -291,7 +287,7 @@ ShopRecords makeShopRecords(std::size_t count) {
 Json activityRecord(const std::string& id, const std::string& action, const std::string& actor,
                     const std::string& actorId, std::string at) {
     return Json{{"id", id},       {"kind", kinds::activity}, {"action", action},
-                {"actor", actor}, {"actorId", actorId}, {"at", std::move(at)}};
+                {"actor", actor}, {"actorId", actorId},      {"at", std::move(at)}};
 }
 
 } // namespace korvanta::bench

@@ -4,10 +4,10 @@
 #include "core/ids.h"
 #include "core/record.h"
 #include "core/stamp.h"
-#include "shop_records.h"
-#include "sqlite_kv.h"
 #include "domain/record_kinds.h"
 #include "domain/store_names.h"
+#include "shop_records.h"
+#include "sqlite_kv.h"
 
 #include <benchmark/benchmark.h>
 

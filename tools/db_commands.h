@@ -9,8 +9,8 @@ namespace korvanta::tool {
 // Exit codes of the db commands, also stated in the usage text.
 enum ExitCode : int {
     kHealthy = 0,
-    kDamaged = 1,     // readable; opening it in the program would repair it
-    kUnreadable = 2,  // the program would refuse it, or it cannot be read at all
+    kDamaged = 1,    // readable; opening it in the program would repair it
+    kUnreadable = 2, // the program would refuse it, or it cannot be read at all
     kUsage = 64,
 };
 

@@ -7,8 +7,8 @@
 #include "core/ids.h"
 #include "core/local_day.h"
 #include "core/record.h"
-#include "storage/database.h"
 #include "domain/record_kinds.h"
+#include "storage/database.h"
 
 #include <charconv>
 #include <ostream>
@@ -68,9 +68,8 @@ void liveAllDays(DemoShop& shop, const DemoOptions& options) {
 
 std::string summary(const ShopStore& store) {
     std::string lines;
-    for (const char* kind :
-         {kinds::device, kinds::product, kinds::customer, kinds::session, kinds::leg, kinds::order, kinds::booking,
-          kinds::queue, kinds::controller, kinds::activity})
+    for (const char* kind : {kinds::device, kinds::product, kinds::customer, kinds::session, kinds::leg, kinds::order,
+                             kinds::booking, kinds::queue, kinds::controller, kinds::activity})
         lines += std::string(kind) + ": " + std::to_string(store.all(kind).size()) + "\n";
     return lines;
 }
@@ -107,8 +106,8 @@ int buildDemo(const DemoOptions& options, std::ostream& out, std::ostream& err) 
         shop.as(shop.ownerId);
 
         out << "demo shop in " << file.string() << " (seed " << options.seed << ", " << options.days << " days)\n"
-            << summary(store) << "log in as " << options.owner
-            << "; the employee mona has the password " << shop.employeePassword << "\n";
+            << summary(store) << "log in as " << options.owner << "; the employee mona has the password "
+            << shop.employeePassword << "\n";
         return kHealthy;
     } catch (const storage::ShopInUseError& error) {
         err << error.what() << "\n";

@@ -151,9 +151,9 @@ private:
             fit(start, timed ? random().pick(std::vector<std::int64_t>{30, 60, 90, 120}) : random().between(30, 180));
         const std::int64_t players = random().chance(70) ? 1 : random().between(2, 4);
         SessionStart request{.devices = {{id(device), players}},
-                                        .minutes = timed ? std::optional<std::int64_t>(planned) : std::nullopt,
-                                        .name = random().chance(30) ? "" : m_shop.customerName(),
-                                        .phone = random().chance(40) ? m_shop.phone() : ""};
+                             .minutes = timed ? std::optional<std::int64_t>(planned) : std::nullopt,
+                             .name = random().chance(30) ? "" : m_shop.customerName(),
+                             .phone = random().chance(40) ? m_shop.phone() : ""};
         std::string session;
         Steps steps{{start, [&] { session = begin(request); }}};
         if (timed && planned >= 30 && random().chance(25) && fit(start, planned + 30) == planned + 30) {

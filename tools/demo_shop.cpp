@@ -5,9 +5,9 @@
 
 #include "core/record.h"
 #include "domain/front_desk/permissions.h"
+#include "domain/record_kinds.h"
 #include "domain/reports/settings_input.h"
 #include "domain/store_values.h"
-#include "domain/record_kinds.h"
 
 namespace korvanta::tool {
 namespace {

@@ -52,7 +52,7 @@ struct DemoShop {
     DemoRandom& random;
     std::string ownerId = {};
     std::string employeeId = {};
-    std::string employeePassword = {}; // made fresh for every demo shop, never built in
+    std::string employeePassword = {};      // made fresh for every demo shop, never built in
     std::vector<std::string> devices = {};  // in service, in the order they were added
     std::vector<std::string> products = {}; // on the menu and available
     std::vector<std::string> creditCustomers = {};

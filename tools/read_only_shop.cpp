@@ -1,7 +1,7 @@
 #include "read_only_shop.h"
 
-#include "storage/log_format.h"
 #include "domain/store_names.h"
+#include "storage/log_format.h"
 
 #include <stdexcept>
 

@@ -45,8 +45,12 @@ bool flag(const Json& record, std::string_view key, bool fallback) {
     return value && value->is_boolean() ? value->get<bool>() : fallback;
 }
 
-bool isDeleted(const Json& record) { return flag(record, "deleted"); }
+bool isDeleted(const Json& record) {
+    return flag(record, "deleted");
+}
 
-bool has(const Json& record, std::string_view key) { return member(record, key) != nullptr; }
+bool has(const Json& record, std::string_view key) {
+    return member(record, key) != nullptr;
+}
 
 } // namespace korvanta

@@ -124,9 +124,9 @@ std::string stamp(TimePoint time) {
     const auto microsOfSecond = static_cast<int>(rest % 1000000);
 
     char text[40];
-    int length = std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02d.%03d", civil.year, civil.month,
-                               civil.day, secondsOfDay / 3600, secondsOfDay / 60 % 60, secondsOfDay % 60,
-                               microsOfSecond / 1000);
+    int length =
+        std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02d.%03d", civil.year, civil.month, civil.day,
+                      secondsOfDay / 3600, secondsOfDay / 60 % 60, secondsOfDay % 60, microsOfSecond / 1000);
     if (microsOfSecond % 1000 != 0)
         length += std::snprintf(text + length, sizeof text - length, "%03d", microsOfSecond % 1000);
     text[length++] = 'Z';

@@ -30,10 +30,18 @@ Completion Completion::refused(std::string_view message) {
     return failure(refusal(message));
 }
 
-bool Completion::isPending() const { return m_state->status == State::Status::Pending; }
-bool Completion::succeeded() const { return m_state->status == State::Status::Succeeded; }
-bool Completion::failed() const { return m_state->status == State::Status::Failed; }
-std::exception_ptr Completion::error() const { return m_state->error; }
+bool Completion::isPending() const {
+    return m_state->status == State::Status::Pending;
+}
+bool Completion::succeeded() const {
+    return m_state->status == State::Status::Succeeded;
+}
+bool Completion::failed() const {
+    return m_state->status == State::Status::Failed;
+}
+std::exception_ptr Completion::error() const {
+    return m_state->error;
+}
 
 std::string Completion::errorMessage() const {
     if (!m_state->error)
@@ -54,8 +62,12 @@ void Completion::then(std::function<void(const Completion&)> callback) const {
         callback(*this);
 }
 
-void Completion::succeed() const { settle(true, nullptr); }
-void Completion::fail(std::exception_ptr error) const { settle(false, std::move(error)); }
+void Completion::succeed() const {
+    settle(true, nullptr);
+}
+void Completion::fail(std::exception_ptr error) const {
+    settle(false, std::move(error));
+}
 
 void Completion::settleLike(const Completion& other) const {
     if (other.isPending())

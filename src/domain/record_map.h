@@ -47,8 +47,7 @@ public:
     void reserve(std::size_t count);
 
     // visit(id, record) for every entry in insertion order.
-    template <typename Visit>
-    void forEach(Visit&& visit) const {
+    template <typename Visit> void forEach(Visit&& visit) const {
         for (const auto& chunk : m_chunks)
             for (const Entry& e : *chunk)
                 visit(*e.id, e.record);
@@ -74,8 +73,9 @@ private:
         using is_transparent = void;
         static std::string_view view(std::string_view id) { return id; }
         static std::string_view view(const IdPtr& id) { return *id; }
-        template <typename A, typename B>
-        bool operator()(const A& a, const B& b) const noexcept { return view(a) == view(b); }
+        template <typename A, typename B> bool operator()(const A& a, const B& b) const noexcept {
+            return view(a) == view(b);
+        }
     };
 
     // Shared by every copy along one line of history; positions only ever get added.

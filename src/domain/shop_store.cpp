@@ -1,10 +1,10 @@
 #include "domain/shop_store.h"
 
 #include "core/record.h"
-#include "storage/database.h"
-#include "domain/record_kinds.h"
 #include "domain/front_desk/permissions.h"
+#include "domain/record_kinds.h"
 #include "domain/store_names.h"
+#include "storage/database.h"
 
 #include <algorithm>
 

@@ -2,11 +2,11 @@
 #include "core/record.h"
 #include "core/stamp.h"
 #include "core/state_error.h"
+#include "domain/record_kinds.h"
 #include "domain/shop_store.h"
+#include "domain/store_names.h"
 #include "storage/database.h"
 #include "storage/value_codec.h"
-#include "domain/record_kinds.h"
-#include "domain/store_names.h"
 
 namespace korvanta {
 namespace {
@@ -27,7 +27,9 @@ Completion ShopStore::_mutate(std::string permission, std::string action, Mutato
                             mutator = std::move(mutator)] { return runChange(permission, action, mutator); });
 }
 
-Completion ShopStore::_exclusive(std::function<Completion()> action) { return m_queue.enqueue(std::move(action)); }
+Completion ShopStore::_exclusive(std::function<Completion()> action) {
+    return m_queue.enqueue(std::move(action));
+}
 
 bool ShopStore::mayChange(std::string_view permission) const {
     return m_currentUserRecord && !flag(*currentUser(), "disabled") && can(permission);
@@ -63,7 +65,8 @@ Completion ShopStore::runChange(const std::string& permission, const std::string
         RecordPtr previous = written.committedPosition ? committed->recordAt(*written.committedPosition) : nullptr;
         if (previous && previous->dump() == written.record->dump())
             continue;
-        commits.push_back({0, std::move(previous), std::make_shared<const Json>(std::move(*written.record)), written.id});
+        commits.push_back(
+            {0, std::move(previous), std::make_shared<const Json>(std::move(*written.record)), written.id});
     }
 
     Json sync = m_syncState;

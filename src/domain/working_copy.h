@@ -32,8 +32,7 @@ public:
     Json& put(std::string_view id, Json record);
 
     // visit(id, record) for every record in store order, deleted ones included.
-    template <typename Visit>
-    void forEach(Visit&& visit) const {
+    template <typename Visit> void forEach(Visit&& visit) const {
         for (std::size_t position = 0; position < m_committed.size(); ++position) {
             const std::string& id = m_committed.idAt(position);
             const Json* written = writtenRecord(id);

@@ -95,7 +95,9 @@ void Transaction::put(std::string_view store, std::string_view key, Json value) 
     put(store, key, std::make_shared<const Json>(std::move(value)));
 }
 
-void Transaction::remove(std::string_view store, std::string_view key) { record(store, key, nullptr); }
+void Transaction::remove(std::string_view store, std::string_view key) {
+    record(store, key, nullptr);
+}
 
 void Transaction::clear(std::string_view store) {
     if (const StoreRecords* records = m_database.m_stores.find(store))
@@ -109,7 +111,9 @@ void Transaction::clear(std::string_view store) {
 Database::Database(std::filesystem::path path, DatabaseOptions options)
     : m_path(std::move(path)), m_options(std::move(options)) {}
 
-Database::~Database() { closeAppender(); }
+Database::~Database() {
+    closeAppender();
+}
 
 std::unique_ptr<Database> Database::open(const std::filesystem::path& path, DatabaseOptions options) {
     // The lock comes first: nothing is read, recovered or repaired while another writer has the shop.
@@ -173,7 +177,9 @@ int Database::databaseVersion() const {
     return version != m_header.end() && version->is_number_integer() ? version->get<int>() : kDatabaseVersion;
 }
 
-RecordPtr Database::get(std::string_view store, std::string_view key) const { return m_stores.get(store, key); }
+RecordPtr Database::get(std::string_view store, std::string_view key) const {
+    return m_stores.get(store, key);
+}
 
 void Database::forEach(std::string_view store,
                        const std::function<void(const std::string&, const RecordPtr&)>& visit) const {

@@ -11,12 +11,12 @@
 namespace korvanta::storage {
 
 struct ReplayStats {
-    std::size_t lines = 0;         // record lines replayed
-    std::size_t obsoleteLines = 0; // of those, lines made dead by a later line for the same key
+    std::size_t lines = 0;                 // record lines replayed
+    std::size_t obsoleteLines = 0;         // of those, lines made dead by a later line for the same key
     std::vector<std::size_t> damagedLines; // 1-based numbers of lines that could not be used
     bool headerRead = false;
-    bool blank = false;           // the file holds nothing at all (new or emptied)
-    bool invalidUtf8 = false;     // pieces that were not UTF-8 were dropped
+    bool blank = false;       // the file holds nothing at all (new or emptied)
+    bool invalidUtf8 = false; // pieces that were not UTF-8 were dropped
     bool endsWithLineBreak = true;
     bool marked = false;         // the file closes its commits with markers
     std::int64_t lastCommit = 0; // the number on the last marker

@@ -6,7 +6,9 @@
 namespace korvanta::storage {
 namespace {
 
-bool looksTyped(const Json& map) { return map.size() == 1 && map.begin().key().starts_with('@'); }
+bool looksTyped(const Json& map) {
+    return map.size() == 1 && map.begin().key().starts_with('@');
+}
 
 bool isEscapeWrapper(const Json& value) {
     return value.is_object() && value.size() == 1 && value.begin().key() == "@";
@@ -78,7 +80,9 @@ Json encodeValue(const Json& value) {
     return value;
 }
 
-Json decodeValue(Json value) { return decodeNode(std::move(value)); }
+Json decodeValue(Json value) {
+    return decodeNode(std::move(value));
+}
 
 std::string putLine(std::string_view store, std::string_view key, const Json& value) {
     const std::string valueText = needsEscape(value) ? encodeValue(value).dump() : value.dump();
@@ -89,7 +93,9 @@ std::string deleteLine(std::string_view store, std::string_view key) {
     return "{\"key\":" + Json(std::string(key)).dump() + ",\"deleted\":true" + storeMember(store) + "}";
 }
 
-std::string headerLine(const Json& header) { return header.dump(); }
+std::string headerLine(const Json& header) {
+    return header.dump();
+}
 
 Json fileHeader(int databaseVersion) {
     return Json{{std::string(kVersionMember), databaseVersion}, {std::string(kFormatMember), kFormatVersion}};

@@ -10,9 +10,8 @@ namespace korvanta {
 namespace {
 
 TimePoint utc(int year, unsigned month, unsigned day, int hour, int minute, int second, std::int64_t micros = 0) {
-    return TimePoint(Microseconds((daysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second) *
-                                      1000000 +
-                                  micros));
+    return TimePoint(Microseconds(
+        (daysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second) * 1000000 + micros));
 }
 
 using test::LocalZone;
@@ -59,9 +58,9 @@ TEST(Stamp, ReadsOffsetsAndShortForms) {
 }
 
 TEST(Stamp, RefusesTextsThatAreNotRealTimes) {
-    for (const char* text : {"", "yesterday", "2025-13-01T00:00:00Z", "2025-02-29T00:00:00Z", "2025-04-31",
-                             "2025-03-01T24:00:00Z", "2025-03-01T18:60Z", "2025-03-01T18:05:09.Z",
-                             "2025-03-01T18:05:09Zjunk", "25-03-01", "2025-3-1"})
+    for (const char* text :
+         {"", "yesterday", "2025-13-01T00:00:00Z", "2025-02-29T00:00:00Z", "2025-04-31", "2025-03-01T24:00:00Z",
+          "2025-03-01T18:60Z", "2025-03-01T18:05:09.Z", "2025-03-01T18:05:09Zjunk", "25-03-01", "2025-3-1"})
         EXPECT_FALSE(tryDate(text).has_value()) << text;
     EXPECT_THROW(date("not a time"), std::invalid_argument);
 }

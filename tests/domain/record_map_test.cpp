@@ -5,7 +5,9 @@
 namespace korvanta {
 namespace {
 
-RecordPtr record(int n) { return std::make_shared<const Json>(Json{{"n", n}}); }
+RecordPtr record(int n) {
+    return std::make_shared<const Json>(Json{{"n", n}});
+}
 
 TEST(RecordMap, KeepsInsertionOrderAndCopiesNeverSeeEachOthersWrites) {
     RecordMap original;
@@ -13,9 +15,9 @@ TEST(RecordMap, KeepsInsertionOrderAndCopiesNeverSeeEachOthersWrites) {
         original.set("id" + std::to_string(999 - i), record(i));
 
     RecordMap copy = original;
-    copy.set("id500", record(-1));       // replace in a shared chunk
-    copy.set("fresh", record(-2));       // append
-    original.set("id0", record(-3));     // write the original after the copy
+    copy.set("id500", record(-1));   // replace in a shared chunk
+    copy.set("fresh", record(-2));   // append
+    original.set("id0", record(-3)); // write the original after the copy
 
     EXPECT_EQ(original.find("id500")->at("n"), 499);
     EXPECT_EQ(copy.find("id500")->at("n"), -1);

@@ -1,6 +1,6 @@
 #include "core/record.h"
-#include "support/store_fixture.h"
 #include "domain/store_values.h"
+#include "support/store_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +86,8 @@ TEST(ShopStoreLoad, AnEmptyShopHasNoSettingsAndIsNotConfigured) {
 
 TEST(ShopStoreLoad, RunningLegsAreIndexedByDevice) {
     StoreFixture f([](storage::Transaction& t) {
-        t.put("entities", "l1", Json{{"id", "l1"}, {"kind", "leg"}, {"device", "d1"}, {"closed", "2026-03-05T17:00:00.000Z"}});
+        t.put("entities", "l1",
+              Json{{"id", "l1"}, {"kind", "leg"}, {"device", "d1"}, {"closed", "2026-03-05T17:00:00.000Z"}});
         t.put("entities", "l2", Json{{"id", "l2"}, {"kind", "leg"}, {"device", "d1"}, {"closed", nullptr}});
         t.put("entities", "l3", Json{{"id", "l3"}, {"kind", "leg"}, {"device", "d2"}, {"deleted", true}});
         t.put("entities", "l4", Json{{"id", "l4"}, {"kind", "leg"}, {"device", "d3"}});

@@ -2,9 +2,9 @@
 #include "core/json_depth.h"
 #include "core/record.h"
 #include "core/state_error.h"
+#include "domain/store_values.h"
 #include "storage/storage_error.h"
 #include "support/store_fixture.h"
-#include "domain/store_values.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,9 @@ ShopStore::Mutator rename(const std::string& id, const std::string& name) {
     return [=](WorkingCopy& records) { (*records.edit(id))["name"] = name; };
 }
 
-std::vector<RecordPtr> activities(const ShopStore& store) { return store.all("activity"); }
+std::vector<RecordPtr> activities(const ShopStore& store) {
+    return store.all("activity");
+}
 
 TEST(ShopStoreMutate, AChangeIsStoredLoggedAndBumpsTheGeneration) {
     StoreFixture f(seedShop);
@@ -143,9 +145,13 @@ TEST(ShopStoreMutate, AReorderedRecordCountsAsChanged) {
     StoreFixture f(seedShop);
     f.logIn("owner");
     const std::string before = readFile(f.databasePath());
-    ASSERT_TRUE(f.store->_mutate("devices", "حفظ", [](WorkingCopy& r) {
-                        r.put("d1", Json{{"kind", "device"}, {"id", "d1"}, {"name", "PS5 ١"}, {"rate", 5000}});
-                    }).succeeded());
+    ASSERT_TRUE(
+        f.store
+            ->_mutate("devices", "حفظ",
+                      [](WorkingCopy& r) {
+                          r.put("d1", Json{{"kind", "device"}, {"id", "d1"}, {"name", "PS5 ١"}, {"rate", 5000}});
+                      })
+            .succeeded());
     EXPECT_NE(readFile(f.databasePath()).substr(before.size()).find("\"key\":\"d1\""), std::string::npos);
 }
 
@@ -154,10 +160,13 @@ TEST(ShopStoreMutate, AReaderHoldingTheOldStateSeesItUnchanged) {
     f.logIn("owner");
     const auto old = f.store->items();
     const RecordPtr oldDevice = f.store->find("d1");
-    ASSERT_TRUE(f.store->_mutate("devices", "x", [](WorkingCopy& r) {
-                        (*r.edit("d1"))["name"] = "changed";
-                        r.put("new", Json{{"id", "new"}, {"kind", "device"}});
-                    }).succeeded());
+    ASSERT_TRUE(f.store
+                    ->_mutate("devices", "x",
+                              [](WorkingCopy& r) {
+                                  (*r.edit("d1"))["name"] = "changed";
+                                  r.put("new", Json{{"id", "new"}, {"kind", "device"}});
+                              })
+                    .succeeded());
     EXPECT_EQ(old->find("d1")->at("name"), "PS5 ١");
     EXPECT_EQ(oldDevice->at("name"), "PS5 ١");
     EXPECT_EQ(old->find("new"), nullptr);
@@ -168,17 +177,20 @@ TEST(ShopStoreMutate, AReaderHoldingTheOldStateSeesItUnchanged) {
 TEST(ShopStoreMutate, TheMutatorSeesItsOwnEditsAndStoreReadsSeeTheCommittedState) {
     StoreFixture f(seedShop);
     f.logIn("owner");
-    ASSERT_TRUE(f.store->_mutate("devices", "x", [&](WorkingCopy& r) {
-                        r.put("d2", Json{{"id", "d2"}, {"kind", "device"}, {"name", "Xbox"}});
-                        (*r.edit("d1"))["deleted"] = true;
-                        EXPECT_EQ(r.ofKind("device").size(), 2u);
-                        EXPECT_EQ(r.find("d2")->at("name"), "Xbox");
-                        EXPECT_EQ(devices(*f.store).size(), 1u);
-                        EXPECT_EQ(f.store->find("d2"), nullptr);
-                        std::vector<std::string> order;
-                        r.forEach([&](const std::string& id, const Json&) { order.push_back(id); });
-                        EXPECT_EQ(order.back(), "d2");
-                    }).succeeded());
+    ASSERT_TRUE(f.store
+                    ->_mutate("devices", "x",
+                              [&](WorkingCopy& r) {
+                                  r.put("d2", Json{{"id", "d2"}, {"kind", "device"}, {"name", "Xbox"}});
+                                  (*r.edit("d1"))["deleted"] = true;
+                                  EXPECT_EQ(r.ofKind("device").size(), 2u);
+                                  EXPECT_EQ(r.find("d2")->at("name"), "Xbox");
+                                  EXPECT_EQ(devices(*f.store).size(), 1u);
+                                  EXPECT_EQ(f.store->find("d2"), nullptr);
+                                  std::vector<std::string> order;
+                                  r.forEach([&](const std::string& id, const Json&) { order.push_back(id); });
+                                  EXPECT_EQ(order.back(), "d2");
+                              })
+                    .succeeded());
     const auto devices = korvanta::devices(*f.store);
     ASSERT_EQ(devices.size(), 1u);
     EXPECT_EQ(devices[0]->at("id"), "d2");
@@ -187,13 +199,17 @@ TEST(ShopStoreMutate, TheMutatorSeesItsOwnEditsAndStoreReadsSeeTheCommittedState
 TEST(ShopStoreMutate, TheRunningLegIndexFollowsCommits) {
     StoreFixture f(seedShop);
     f.logIn("owner");
-    ASSERT_TRUE(f.store->_mutate("start", "بدء", [](WorkingCopy& r) {
-                        r.put("l1", Json{{"id", "l1"}, {"kind", "leg"}, {"device", "d1"}});
-                    }).succeeded());
+    ASSERT_TRUE(f.store
+                    ->_mutate("start", "بدء",
+                              [](WorkingCopy& r) {
+                                  r.put("l1", Json{{"id", "l1"}, {"kind", "leg"}, {"device", "d1"}});
+                              })
+                    .succeeded());
     EXPECT_EQ(f.store->legFor("d1")->at("id"), "l1");
-    ASSERT_TRUE(f.store->_mutate("finish", "إنهاء", [](WorkingCopy& r) {
-                        (*r.edit("l1"))["closed"] = "2026-03-05T19:00:00.000Z";
-                    }).succeeded());
+    ASSERT_TRUE(
+        f.store
+            ->_mutate("finish", "إنهاء", [](WorkingCopy& r) { (*r.edit("l1"))["closed"] = "2026-03-05T19:00:00.000Z"; })
+            .succeeded());
     EXPECT_EQ(f.store->legFor("d1"), nullptr);
     EXPECT_TRUE(f.store->active().empty());
 }
@@ -206,9 +222,8 @@ TEST(ShopStoreMutate, AChangeRequestedDuringAnotherRunsAfterItAndSeesItsResult) 
     const Completion first = f.store->_mutate("devices", "أول", [&](WorkingCopy& r) {
         order.push_back("first");
         (*r.edit("d1"))["name"] = "first";
-        second = f.store->_mutate("devices", "ثان", [&](WorkingCopy& r2) {
-            order.push_back("second sees " + text(*r2.find("d1"), "name"));
-        });
+        second = f.store->_mutate(
+            "devices", "ثان", [&](WorkingCopy& r2) { order.push_back("second sees " + text(*r2.find("d1"), "name")); });
         EXPECT_TRUE(second.isPending());
     });
     EXPECT_TRUE(first.succeeded());

@@ -1,5 +1,5 @@
-#include "support/store_fixture.h"
 #include "domain/store_values.h"
+#include "support/store_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +23,12 @@ TEST(ShopStoreValues, SettingsDefaultWhereAbsentOrNull) {
     EXPECT_EQ(money(*empty.store, 1999), "19.99 ج.م");
     EXPECT_EQ(deviceTypes(*empty.store), (std::vector<std::string>{"PS5", "PS4", "Xbox", "PC"}));
 
-    auto f = withSettings({{"id", "settings"}, {"kind", "settings"}, {"rounding", 15}, {"warning", nullptr},
-                           {"currency", "USD"}, {"deviceTypes", {"PS5", "VR"}}});
+    auto f = withSettings({{"id", "settings"},
+                           {"kind", "settings"},
+                           {"rounding", 15},
+                           {"warning", nullptr},
+                           {"currency", "USD"},
+                           {"deviceTypes", {"PS5", "VR"}}});
     EXPECT_EQ(setting(*f.store, "rounding"), 15);
     EXPECT_EQ(setting(*f.store, "warning"), 10);
     EXPECT_EQ(money(*f.store, 250), "2.50 USD");

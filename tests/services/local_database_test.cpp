@@ -17,10 +17,12 @@ private slots:
         QTest::addColumn<QString>("environment");
         QTest::addColumn<QString>("expected");
         QTest::newRow("argument beats environment")
-            << QStringList{"korvanta", "--data-dir", "/srv/shop-a"} << "/srv/shop-b" << "/srv/shop-a";
+            << QStringList{"korvanta", "--data-dir", "/srv/shop-a"} << "/srv/shop-b"
+            << "/srv/shop-a";
         QTest::newRow("argument with equals sign")
             << QStringList{"korvanta", "--data-dir=/srv/shop-a/"} << QString() << "/srv/shop-a";
-        QTest::newRow("environment when no argument") << QStringList{"korvanta"} << "/srv/shop-b" << "/srv/shop-b";
+        QTest::newRow("environment when no argument") << QStringList{"korvanta"} << "/srv/shop-b"
+                                                      << "/srv/shop-b";
     }
 
     void dataDirectoryPrecedence() {

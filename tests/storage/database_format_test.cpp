@@ -94,8 +94,9 @@ TEST(DatabaseFormat, AMapThatLooksTypedIsStoredEscapedAndReadBackAsItWas) {
 TEST(DatabaseFormat, AHandWrittenEscapedValueIsUnwrappedOnReading) {
     TempDir dir;
     const auto path = dir.file("korvanta.db");
-    test::writeFile(path, std::string(kHeader) +
-                              "{\"key\":\"x\",\"store\":\"entities\",\"value\":{\"@\":{\"@when\":{\"@\":{\"@x\":1}}}}}\n");
+    test::writeFile(path,
+                    std::string(kHeader) +
+                        "{\"key\":\"x\",\"store\":\"entities\",\"value\":{\"@\":{\"@when\":{\"@\":{\"@x\":1}}}}}\n");
     EXPECT_EQ(*Database::open(path)->get("entities", "x"), (Json{{"@when", {{"@x", 1}}}}));
 }
 

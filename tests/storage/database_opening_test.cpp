@@ -19,7 +19,9 @@ std::string putLine(const std::string& key, int value) {
     return "{\"key\":\"" + key + "\",\"store\":\"entities\",\"value\":{\"v\":" + std::to_string(value) + "}}";
 }
 
-int valueOf(const Database& db, const std::string& key) { return db.get("entities", key)->at("v").get<int>(); }
+int valueOf(const Database& db, const std::string& key) {
+    return db.get("entities", key)->at("v").get<int>();
+}
 
 TEST(DatabaseOpening, ReadsEveryKindOfLineEnd) {
     for (const std::string end : {"\n", "\r\n", "\r"}) {
@@ -81,8 +83,8 @@ TEST(DatabaseOpening, ALineNestedTooDeepIsDamagedNotACrash) {
 }
 
 TEST(DatabaseOpening, AFileWithoutAReadableHeaderIsRefusedAndLeftUntouched) {
-    for (const std::string& bytes : {putLine("a", 1) + "\n", std::string("garbage\n") + kHeader + "\n",
-                                    std::string("[]\n") + kHeader + "\n"}) {
+    for (const std::string& bytes :
+         {putLine("a", 1) + "\n", std::string("garbage\n") + kHeader + "\n", std::string("[]\n") + kHeader + "\n"}) {
         TempDir dir;
         const auto path = dir.file("korvanta.db");
         writeFile(path, bytes);

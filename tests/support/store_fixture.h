@@ -34,9 +34,18 @@ public:
     static void seedStaff(storage::Transaction& t) {
         t.put("entities", "owner", Json{{"id", "owner"}, {"kind", "staff"}, {"name", "سارة"}, {"role", "Owner"}});
         t.put("entities", "manager",
-              Json{{"id", "manager"}, {"kind", "staff"}, {"name", "كريم"}, {"role", "Manager"}, {"permissions", {"book"}}});
-        t.put("entities", "off", Json{{"id", "off"}, {"kind", "staff"}, {"name", "علي"}, {"role", "Employee"},
-                                      {"permissions", {"book"}}, {"disabled", true}});
+              Json{{"id", "manager"},
+                   {"kind", "staff"},
+                   {"name", "كريم"},
+                   {"role", "Manager"},
+                   {"permissions", {"book"}}});
+        t.put("entities", "off",
+              Json{{"id", "off"},
+                   {"kind", "staff"},
+                   {"name", "علي"},
+                   {"role", "Employee"},
+                   {"permissions", {"book"}},
+                   {"disabled", true}});
     }
 
     void logIn(const std::string& id) { store->enterSession(store->find(id)); }

@@ -1,8 +1,8 @@
 // korvanta-tool backup: opening, making and checking a backup away from the shop.
 #include "backup_command.h"
+#include "domain/accounts/record_validation.h"
 #include "domain/backup/backup_codec.h"
 #include "domain/backup/backup_document.h"
-#include "domain/accounts/record_validation.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -19,8 +19,7 @@ struct Outcome {
     std::string err;
 };
 
-template <typename Command>
-Outcome run(Command&& command) {
+template <typename Command> Outcome run(Command&& command) {
     std::ostringstream out, err;
     const int code = command(out, err);
     return {code, out.str(), err.str()};
@@ -39,15 +38,16 @@ TEST(DbCommands, AHandWrittenFileDumpsEveryLiveRecordInOrder) {
     const std::string before = readFile(path);
     const Outcome dump = run([&](auto& out, auto& err) { return dumpDatabase(path, std::nullopt, out, err); });
     EXPECT_EQ(dump.code, kHealthy) << dump.err;
-    EXPECT_EQ(dump.out,
-              R"({"store":"entities","key":"d1","value":{"id":"d1","kind":"device","name":"PS5 1","rate":5000,"meta":{"@tag":"vip"}}})"
-              "\n"
-              R"({"store":"entities","key":"d2","value":{"id":"d2","kind":"device","name":"Xbox 1","rate":4500}})"
-              "\n"
-              R"({"store":"entities","key":"settings","value":{"id":"settings","kind":"settings","shop":"صالة النجوم","currency":"ج.م"}})"
-              "\n"
-              R"({"store":"sync","key":"state","value":{"dirty":true,"generation":3,"revision":0}})"
-              "\n");
+    EXPECT_EQ(
+        dump.out,
+        R"({"store":"entities","key":"d1","value":{"id":"d1","kind":"device","name":"PS5 1","rate":5000,"meta":{"@tag":"vip"}}})"
+        "\n"
+        R"({"store":"entities","key":"d2","value":{"id":"d2","kind":"device","name":"Xbox 1","rate":4500}})"
+        "\n"
+        R"({"store":"entities","key":"settings","value":{"id":"settings","kind":"settings","shop":"صالة النجوم","currency":"ج.م"}})"
+        "\n"
+        R"({"store":"sync","key":"state","value":{"dirty":true,"generation":3,"revision":0}})"
+        "\n");
     const Outcome one = run([&](auto& out, auto& err) { return dumpDatabase(path, "sync", out, err); });
     EXPECT_EQ(one.out, R"({"store":"sync","key":"state","value":{"dirty":true,"generation":3,"revision":0}})"
                        "\n");
@@ -96,9 +96,9 @@ TEST(DbCommands, AFileTheProgramWouldRefuseIsReportedSo) {
 TEST(DbCommands, AMissingFileIsAnErrorAndIsNotCreated) {
     TempDir dir;
     const auto path = dir.file("korvanta.db");
-    for (const Outcome& result : {run([&](auto& out, auto& err) { return checkDatabase(path, out, err); }),
-                              run([&](auto& out, auto& err) { return dumpDatabase(path, std::nullopt, out, err); }),
-                              run([&](auto& out, auto& err) { return compactDatabase(path, out, err); })}) {
+    for (const Outcome& result : {run([&](auto&out, auto&err) { return checkDatabase(path, out, err); }),
+                                  run([&](auto&out, auto&err) { return dumpDatabase(path, std::nullopt, out, err); }),
+                                  run([&](auto&out, auto&err) { return compactDatabase(path, out, err); })}) {
         EXPECT_EQ(result.code, kUnreadable);
         EXPECT_NE(result.err.find("no database file"), std::string::npos);
     }

@@ -6,13 +6,13 @@
 
 #include "core/record.h"
 #include "core/stamp.h"
+#include "domain/accounts/record_validation.h"
 #include "domain/shop_store.h"
+#include "domain/store_names.h"
 #include "storage/database.h"
 #include "support/fake_clock.h"
 #include "support/local_zone.h"
 #include "support/temp_dir.h"
-#include "domain/store_names.h"
-#include "domain/accounts/record_validation.h"
 
 #include <gtest/gtest.h>
 

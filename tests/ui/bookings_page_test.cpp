@@ -200,8 +200,8 @@ private slots:
         QVERIFY(start);
         QLabel* notice = start->findChild<QLabel*>("bookingNotice");
         QVERIFY(notice->isVisible());
-        QCOMPARE(notice->text(),
-                 QStringLiteral("أقصى مدة متاحة للأجهزة المختارة: ") + minutes + QStringLiteral(" دقيقة بسبب الحجز القادم."));
+        QCOMPARE(notice->text(), QStringLiteral("أقصى مدة متاحة للأجهزة المختارة: ") + minutes +
+                                     QStringLiteral(" دقيقة بسبب الحجز القادم."));
         start->reject();
     }
 
@@ -286,8 +286,8 @@ private slots:
         QTest::keyClick(dialog->startButton()->button(), Qt::Key_Return);
         QTRY_VERIFY(!dialog);
         const Json& moved = *counter.store().find("b1");
-        const auto length = std::chrono::duration_cast<std::chrono::minutes>(date(text(moved, "end")) -
-                                                                              date(text(moved, "start")));
+        const auto length =
+            std::chrono::duration_cast<std::chrono::minutes>(date(text(moved, "end")) - date(text(moved, "start")));
         QCOMPARE(qint64(length.count()), qint64(45));
     }
 

@@ -31,14 +31,19 @@ using test::typeText;
 namespace {
 
 Json session(const std::string& id, const std::string& name, const std::string& phone) {
-    return {{"id", id},       {"kind", "session"}, {"name", name}, {"phone", phone}, {"start", "2026-03-04T18:00:00.000Z"},
+    return {{"id", id},
+            {"kind", "session"},
+            {"name", name},
+            {"phone", phone},
+            {"start", "2026-03-04T18:00:00.000Z"},
             {"closed", "2026-03-04T19:00:00.000Z"}};
 }
 
 void seedShop(storage::Transaction& t) {
     test::StoreFixture::seedStaff(t);
-    t.put("entities", "cashier",
-          Json{{"id", "cashier"}, {"kind", "staff"}, {"name", "منى"}, {"role", "Employee"}, {"permissions", {"start"}}});
+    t.put(
+        "entities", "cashier",
+        Json{{"id", "cashier"}, {"kind", "staff"}, {"name", "منى"}, {"role", "Employee"}, {"permissions", {"start"}}});
     t.put("entities", "c1",
           Json{{"id", "c1"}, {"kind", "customer"}, {"name", "يوسف"}, {"phone", "0100"}, {"creditMinutes", 90}});
     t.put("entities", "c2", Json{{"id", "c2"}, {"kind", "customer"}, {"name", "ليلى"}, {"phone", ""}});

@@ -2,8 +2,8 @@
 // heading, the cards following the clock, the filters, the refusals, and a page that stays put while
 // the records change and backups run.
 #include "core/record.h"
-#include "domain/store_values.h"
 #include "core/stamp.h"
+#include "domain/store_values.h"
 #include "services/backup/offline_backup.h"
 #include "support/gui_input.h"
 #include "support/gui_test_main.h"

@@ -1,8 +1,8 @@
 // The devices page and the device dialog: the rates as typed, the games, the switches, the rights
 // that gate a rate change, and archiving with its confirmation.
 #include "core/record.h"
-#include "domain/store_values.h"
 #include "core/stamp.h"
+#include "domain/store_values.h"
 #include "support/gui_input.h"
 #include "support/gui_test_main.h"
 #include "support/shell_fixture.h"

@@ -1,8 +1,8 @@
 // Closing play from the window: finishing one device and then the last, the receipt preview that
 // follows, undoing a finish within its two minutes, printing the receipt (setting the printer up
 // on the way) and the printer setup's own rules.
-#include "session_window.h"
 #include "domain/store_values.h"
+#include "session_window.h"
 
 #include "services/printing/bluetooth_connector.h"
 #include "services/printing/paper_format.h"

@@ -106,8 +106,9 @@ private slots:
     }
 
     void theDeviceStatesAreToldApartByColour() {
-        const std::string_view states[] = {korvanta::kStateFree, korvanta::kStateBusy, korvanta::kStateNearEnd,
-                                           korvanta::kStateTimeUp, korvanta::kStateReserved, korvanta::kStateOutOfService};
+        const std::string_view states[] = {korvanta::kStateFree,     korvanta::kStateBusy,
+                                           korvanta::kStateNearEnd,  korvanta::kStateTimeUp,
+                                           korvanta::kStateReserved, korvanta::kStateOutOfService};
         for (std::size_t i = 0; i < std::size(states); ++i)
             for (std::size_t j = i + 1; j < std::size(states); ++j)
                 QVERIFY2(stateColour(states[i]) != stateColour(states[j]),

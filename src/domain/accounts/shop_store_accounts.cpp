@@ -6,11 +6,11 @@
 #include "domain/accounts/account_spaces.h"
 #include "domain/accounts/password.h"
 #include "domain/accounts/record_validation.h"
-#include "domain/shop_store.h"
 #include "domain/accounts/snapshot.h"
-#include "storage/database.h"
 #include "domain/record_kinds.h"
+#include "domain/shop_store.h"
 #include "domain/store_names.h"
+#include "storage/database.h"
 
 #include <algorithm>
 #include <chrono>
@@ -178,7 +178,8 @@ void ShopStore::tryParkedLogin(const std::string& username, const std::string& p
             validateRecords(*space.items);
             auto data = std::make_shared<RecordMap>(*space.items);
             const RecordPtr stored = data->find("settings");
-            Json settings = stored && stored->is_object() ? *stored : Json{{"id", "settings"}, {"kind", kinds::settings}};
+            Json settings =
+                stored && stored->is_object() ? *stored : Json{{"id", "settings"}, {"kind", kinds::settings}};
             settings["accountKey"] = space.key;
             data->set("settings", std::make_shared<const Json>(std::move(settings)));
             switchLiveData(

@@ -4,8 +4,8 @@
 #include "core/stamp.h"
 #include "core/state_error.h"
 #include "core/unicode_text.h"
-#include "domain/shop_store.h"
 #include "domain/record_kinds.h"
+#include "domain/shop_store.h"
 
 namespace korvanta {
 namespace {

@@ -4,12 +4,12 @@
 #include "core/state_error.h"
 #include "core/unicode_text.h"
 #include "domain/accounts/account_spaces.h"
-#include "domain/front_desk/permissions.h"
-#include "domain/shop_store.h"
-#include "storage/database.h"
-#include "domain/record_kinds.h"
 #include "domain/accounts/password.h"
 #include "domain/accounts/record_validation.h"
+#include "domain/front_desk/permissions.h"
+#include "domain/record_kinds.h"
+#include "domain/shop_store.h"
+#include "storage/database.h"
 
 namespace korvanta {
 namespace {
@@ -46,8 +46,7 @@ bool holdsStaffNamed(const RecordMap& records, const std::string& normalizedName
 std::vector<RecordPtr> enabledOwnersNamed(const RecordMap& records, const std::string& normalizedName) {
     std::vector<RecordPtr> found;
     records.forEach([&](const std::string&, const RecordPtr& record) {
-        if (namesUser(*record, normalizedName) && !isDeleted(*record) && !flag(*record, "disabled") &&
-            isOwner(*record))
+        if (namesUser(*record, normalizedName) && !isDeleted(*record) && !flag(*record, "disabled") && isOwner(*record))
             found.push_back(record);
     });
     return found;

@@ -3,10 +3,10 @@
 #include "core/record.h"
 #include "core/state_error.h"
 #include "core/unicode_text.h"
-#include "domain/shop_store.h"
-#include "domain/record_kinds.h"
-#include "domain/front_desk/permissions.h"
 #include "domain/accounts/password.h"
+#include "domain/front_desk/permissions.h"
+#include "domain/record_kinds.h"
+#include "domain/shop_store.h"
 
 namespace korvanta {
 namespace {
@@ -63,7 +63,8 @@ Completion ShopStore::saveStaff(const std::string& name, const std::string& user
     if (!ownerIsLoggedIn())
         return Completion::refused(kOwnersOnly);
     // The length counts the form that is kept, so blanks around a password do not make it long enough.
-    if (trimBlanks(name).empty() || trimBlanks(username).empty() || characterCount(_normalizePin(password)) < kMinimumStaffPassword)
+    if (trimBlanks(name).empty() || trimBlanks(username).empty() ||
+        characterCount(_normalizePin(password)) < kMinimumStaffPassword)
         return Completion::refused(kIncompleteNewStaff);
     const Json permissionList = permissions;
     return hashThenMutate(password, [=, this](std::string salt, std::string hash) {

@@ -3,8 +3,8 @@
 #include "core/record.h"
 #include "domain/alerts/alert_schedule.h"
 #include "domain/billing/device_state.h"
-#include "domain/shop_store.h"
 #include "domain/record_kinds.h"
+#include "domain/shop_store.h"
 #include "domain/store_values.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/json.h"
 #include "core/clock.h"
+#include "core/json.h"
 #include "domain/record_map.h"
 #include "domain/store_requests.h"
 

@@ -4,15 +4,15 @@
 #include "core/stamp.h"
 #include "core/state_error.h"
 #include "domain/accounts/account_spaces.h"
-#include "domain/backup/backup_document.h"
 #include "domain/accounts/record_validation.h"
-#include "domain/shop_store.h"
 #include "domain/accounts/snapshot.h"
+#include "domain/backup/backup_document.h"
+#include "domain/front_desk/permissions.h"
+#include "domain/record_kinds.h"
+#include "domain/shop_store.h"
+#include "domain/store_names.h"
 #include "storage/database.h"
 #include "storage/value_codec.h"
-#include "domain/record_kinds.h"
-#include "domain/front_desk/permissions.h"
-#include "domain/store_names.h"
 
 namespace korvanta {
 namespace {

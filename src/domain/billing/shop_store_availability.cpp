@@ -3,8 +3,8 @@
 #include "core/stamp.h"
 #include "core/state_error.h"
 #include "domain/billing/availability.h"
-#include "domain/shop_store.h"
 #include "domain/record_kinds.h"
+#include "domain/shop_store.h"
 
 #include <algorithm>
 
@@ -73,8 +73,7 @@ std::optional<std::int64_t> availableMinutesFor(const ShopStore& store, std::str
     const std::optional<TimePoint> next = nextBookingFor(store, deviceId);
     if (!next)
         return std::nullopt;
-    const std::int64_t minutes =
-        std::chrono::duration_cast<std::chrono::minutes>(*next - store.clock().now()).count();
+    const std::int64_t minutes = std::chrono::duration_cast<std::chrono::minutes>(*next - store.clock().now()).count();
     return std::clamp<std::int64_t>(minutes, 0, 1'000'000);
 }
 

@@ -2,8 +2,8 @@
 #include "core/record.h"
 #include "domain/billing/billing.h"
 #include "domain/billing/session_totals.h"
-#include "domain/shop_store.h"
 #include "domain/record_kinds.h"
+#include "domain/shop_store.h"
 
 namespace korvanta {
 namespace {

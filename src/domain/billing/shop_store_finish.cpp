@@ -4,8 +4,8 @@
 #include "core/stamp.h"
 #include "core/state_error.h"
 #include "domain/billing/billing.h"
-#include "domain/shop_store.h"
 #include "domain/record_kinds.h"
+#include "domain/shop_store.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,8 +6,8 @@
 #include "core/unicode_text.h"
 #include "domain/billing/availability.h"
 #include "domain/billing/billing.h"
-#include "domain/shop_store.h"
 #include "domain/record_kinds.h"
+#include "domain/shop_store.h"
 
 #include <algorithm>
 #include <chrono>
@@ -113,8 +113,8 @@ Completion ShopStore::startSession(SessionStart start) {
             throw StateError(std::string(kBadPlayersOrMinutes));
         for (const auto& [deviceId, players] : devices) {
             checkAvailability(deviceId, now, end, start.bookingId.value_or(""));
-            Json leg =
-                _makeLeg(*this, deviceId, sessionId, players, start.minutes, start.isGroup || start.groupId.has_value(), now);
+            Json leg = _makeLeg(*this, deviceId, sessionId, players, start.minutes,
+                                start.isGroup || start.groupId.has_value(), now);
             const std::string legId = text(leg, "id");
             records.put(legId, std::move(leg));
         }

@@ -6,10 +6,10 @@
 #include "core/stamp.h"
 #include "core/state_error.h"
 #include "core/unicode_text.h"
-#include "domain/front_desk/front_desk_texts.h"
-#include "domain/shop_store.h"
-#include "domain/record_kinds.h"
 #include "domain/billing/availability.h"
+#include "domain/front_desk/front_desk_texts.h"
+#include "domain/record_kinds.h"
+#include "domain/shop_store.h"
 
 #include <chrono>
 #include <optional>

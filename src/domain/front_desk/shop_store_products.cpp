@@ -6,8 +6,8 @@
 #include "core/state_error.h"
 #include "core/unicode_text.h"
 #include "domain/front_desk/front_desk_texts.h"
-#include "domain/shop_store.h"
 #include "domain/record_kinds.h"
+#include "domain/shop_store.h"
 
 namespace korvanta {
 namespace {

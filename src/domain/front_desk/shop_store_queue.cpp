@@ -5,10 +5,10 @@
 #include "core/stamp.h"
 #include "core/state_error.h"
 #include "core/unicode_text.h"
-#include "domain/front_desk/front_desk_texts.h"
 #include "domain/front_desk/floor_board.h"
-#include "domain/shop_store.h"
+#include "domain/front_desk/front_desk_texts.h"
 #include "domain/record_kinds.h"
+#include "domain/shop_store.h"
 
 #include <algorithm>
 

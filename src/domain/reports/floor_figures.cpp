@@ -1,10 +1,10 @@
 #include "domain/reports/floor_figures.h"
 
 #include "core/record.h"
+#include "domain/reports/food_sales.h"
 #include "domain/reports/reports.h"
 #include "domain/shop_store.h"
 #include "domain/store_values.h"
-#include "domain/reports/food_sales.h"
 
 #include <algorithm>
 #include <set>

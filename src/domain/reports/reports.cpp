@@ -3,10 +3,10 @@
 #include "core/record.h"
 #include "core/stamp.h"
 #include "domain/billing/billing.h"
-#include "domain/shop_store.h"
 #include "domain/record_kinds.h"
-#include "domain/store_values.h"
 #include "domain/reports/food_sales.h"
+#include "domain/shop_store.h"
+#include "domain/store_values.h"
 
 #include <algorithm>
 #include <chrono>

@@ -2,9 +2,9 @@
 // it was taken, so that the day's food sales and the day's play value describe the same bills.
 #include "core/record.h"
 #include "core/stamp.h"
+#include "domain/record_kinds.h"
 #include "domain/reports/food_sales.h"
 #include "domain/shop_store.h"
-#include "domain/record_kinds.h"
 
 #include <algorithm>
 

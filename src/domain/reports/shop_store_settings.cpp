@@ -1,7 +1,7 @@
 // The shop's settings: one record, changed by merging the fields a settings dialog saves.
 #include "core/state_error.h"
-#include "domain/shop_store.h"
 #include "domain/record_kinds.h"
+#include "domain/shop_store.h"
 
 namespace korvanta {
 

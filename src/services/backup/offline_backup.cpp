@@ -12,9 +12,7 @@
 #include <stdexcept>
 
 namespace korvanta {
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 OfflineBackup::OfflineBackup(OfflineBackupServices services, QObject* parent)
     : QObject(parent), m_secrets(services.secrets), m_clock(services.clock), m_cloud(services.cloud),

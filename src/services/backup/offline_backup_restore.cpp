@@ -1,11 +1,11 @@
 // Replacing the shop's data with a backup.
 #include "core/record.h"
 #include "core/state_error.h"
+#include "domain/accounts/snapshot.h"
 #include "domain/backup/backup_codec.h"
 #include "domain/backup/backup_document.h"
-#include "domain/accounts/snapshot.h"
-#include "services/backup/offline_backup.h"
 #include "domain/front_desk/permissions.h"
+#include "services/backup/offline_backup.h"
 
 namespace korvanta {
 

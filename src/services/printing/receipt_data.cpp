@@ -1,8 +1,8 @@
 #include "services/printing/receipt_data.h"
 
+#include "domain/billing/session_totals.h"
 #include "domain/shop_store.h"
 #include "domain/store_values.h"
-#include "domain/billing/session_totals.h"
 
 namespace korvanta::printing {
 

@@ -26,7 +26,8 @@ class EscPosTicket;
 // settles a Completion later and never waits on the calling thread.
 class ReceiptPrinter {
 public:
-    explicit ReceiptPrinter(ConnectionLimits limits = {}, QString fontFamily = QString::fromLatin1(fonts::kCairoFamily));
+    explicit ReceiptPrinter(ConnectionLimits limits = {},
+                            QString fontFamily = QString::fromLatin1(fonts::kCairoFamily));
 
     // Whether a configuration names a printer that can be reached: a network host, a Bluetooth
     // address or a Low Energy device id.

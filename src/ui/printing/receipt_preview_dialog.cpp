@@ -107,7 +107,9 @@ ReceiptPreviewDialog::ReceiptPreviewDialog(ShopAppState& state, std::string sess
     const ShopStore& store = state.store();
     const printing::ReceiptData receipt = printing::ReceiptData::fromStore(store, m_sessionId);
     const TimePoint now = store.clock().now();
-    const auto money = [&store](std::int64_t amount) { return isolated(QString::fromStdString(korvanta::money(store, amount))); };
+    const auto money = [&store](std::int64_t amount) {
+        return isolated(QString::fromStdString(korvanta::money(store, amount)));
+    };
 
     m_paper = new PaperCard(nullptr);
     m_paper->setObjectName(QStringLiteral("receiptPaper"));

@@ -9,8 +9,8 @@
 #include "ui/theme/theme.h"
 #include "ui/widgets/bidi_text.h"
 #include "ui/widgets/controls.h"
-#include "ui/widgets/text_field.h"
 #include "ui/widgets/record_text.h"
+#include "ui/widgets/text_field.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -85,8 +85,8 @@ QWidget* OrderList::makeRow(const Json& order, bool mayCancel) {
     const std::int64_t quantity = integerOr(order, "quantity", 0);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
-    QLabel* title = makeLabel(QString::number(quantity) + QStringLiteral(" × ") + recordText(order, "name"), theme::kBody,
-                              QFont::Bold, cancelled ? Tone::Muted : Tone::Normal, row);
+    QLabel* title = makeLabel(QString::number(quantity) + QStringLiteral(" × ") + recordText(order, "name"),
+                              theme::kBody, QFont::Bold, cancelled ? Tone::Muted : Tone::Normal, row);
     title->setObjectName(QStringLiteral("orderTitle"));
     if (cancelled) {
         // After the style sheet has given the label its font, which would drop the line otherwise.

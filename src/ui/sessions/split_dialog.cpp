@@ -26,7 +26,8 @@ QString moneyText(const ShopStore& store, std::int64_t amount) {
 
 SplitDialog::SplitDialog(ShopAppState& state, std::int64_t amount)
     : StandardDialog(state.window(), QStringLiteral("تقسيم حساب المجموعة"),
-                     QStringLiteral("الإجمالي ") + moneyText(state.store(), amount) + QStringLiteral(" • أداة حساب فقط"),
+                     QStringLiteral("الإجمالي ") + moneyText(state.store(), amount) +
+                         QStringLiteral(" • أداة حساب فقط"),
                      nullptr, {QString(), {}}),
       m_store(state.store()), m_amount(amount) {
     setObjectName(QStringLiteral("splitDialog"));

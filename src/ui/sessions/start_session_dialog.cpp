@@ -3,7 +3,9 @@
 #include "core/record.h"
 #include "core/stamp.h"
 #include "core/state_error.h"
+#include "domain/billing/availability.h"
 #include "domain/shop_store.h"
+#include "domain/store_values.h"
 #include "ui/sessions/session_mode_card.h"
 #include "ui/shell/shop_app_state.h"
 #include "ui/theme/icons.h"
@@ -14,8 +16,6 @@
 #include "ui/widgets/switch_row.h"
 #include "ui/widgets/text_field.h"
 #include "ui/widgets/tick_row.h"
-#include "domain/store_values.h"
-#include "domain/billing/availability.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,13 +1,13 @@
 #include "ui/shell/page_registry.h"
 
 #include "core/record.h"
+#include "domain/front_desk/permissions.h"
 #include "domain/shop_store.h"
 #include "ui/pages/bookings/bookings_page.h"
 #include "ui/pages/customers/customers_page.h"
 #include "ui/pages/dashboard/dashboard_page.h"
 #include "ui/pages/devices/devices_page.h"
 #include "ui/pages/placeholder_page.h"
-#include "domain/front_desk/permissions.h"
 #include "ui/pages/staff/staff_page.h"
 
 namespace korvanta::ui {

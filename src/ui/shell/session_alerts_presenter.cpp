@@ -29,7 +29,9 @@ void SessionAlertsPresenter::tick() {
     askForPermissionOnce();
 }
 
-SessionEndDialog* SessionAlertsPresenter::openDialog() const { return m_dialog; }
+SessionEndDialog* SessionAlertsPresenter::openDialog() const {
+    return m_dialog;
+}
 
 void SessionAlertsPresenter::acknowledge() {
     if (m_notifications)

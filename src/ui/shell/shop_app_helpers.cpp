@@ -3,6 +3,7 @@
 #include "ui/shell/shop_app_state.h"
 
 #include "core/stamp.h"
+#include "domain/store_values.h"
 #include "ui/pages/devices/device_dialog.h"
 #include "ui/sessions/start_session_dialog.h"
 #include "ui/shell/page_registry.h"
@@ -16,7 +17,6 @@
 #include "ui/widgets/semantic_icon.h"
 #include "ui/widgets/stat_tile.h"
 #include "ui/widgets/toast.h"
-#include "domain/store_values.h"
 
 #include <QPointer>
 

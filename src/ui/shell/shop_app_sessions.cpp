@@ -3,6 +3,7 @@
 #include "ui/shell/shop_app_state.h"
 
 #include "core/record.h"
+#include "domain/record_kinds.h"
 #include "ui/printing/printer_setup_dialog.h"
 #include "ui/printing/receipt_preview_dialog.h"
 #include "ui/sessions/change_players_dialog.h"
@@ -10,7 +11,6 @@
 #include "ui/sessions/finish_dialog.h"
 #include "ui/sessions/session_dialog.h"
 #include "ui/sessions/transfer_dialog.h"
-#include "domain/record_kinds.h"
 
 namespace korvanta::ui {
 namespace {

@@ -2,13 +2,13 @@
 
 #include "core/record.h"
 #include "domain/billing/device_state.h"
+#include "domain/record_kinds.h"
+#include "domain/store_values.h"
 #include "ui/pages/bookings/booking_dialog.h"
 #include "ui/pages/page.h"
 #include "ui/pages/search/search_results_page.h"
 #include "ui/shell/page_registry.h"
 #include "ui/widgets/clock_text.h"
-#include "domain/record_kinds.h"
-#include "domain/store_values.h"
 
 #include <QTimer>
 

@@ -166,7 +166,8 @@ QWidget* Sidebar::makeBrand() {
     auto* row = new QHBoxLayout;
     row->setSpacing(10);
     row->addStretch(1);
-    row->addWidget(new MaterialIcon(QString::fromLatin1(icons::kSportsEsports), 32, theme::colour(Role::Accent), brand));
+    row->addWidget(
+        new MaterialIcon(QString::fromLatin1(icons::kSportsEsports), 32, theme::colour(Role::Accent), brand));
     auto* name = makeLabel(QStringLiteral("KORVANTA"), 22, QFont::Black, theme::Tone::Normal, brand);
     QFont font = name->font();
     font.setLetterSpacing(QFont::AbsoluteSpacing, 2);

@@ -23,8 +23,8 @@ void refillRows(QVBoxLayout& list, std::vector<Row*>& rows, const std::vector<Re
     kept.reserve(records.size());
     for (const RecordPtr& record : records) {
         const std::string id = text(*record, "id");
-        const auto same = std::find_if(rows.begin(), rows.end(),
-                                       [&](Row* existing) { return std::invoke(rowId, *existing) == id; });
+        const auto same =
+            std::find_if(rows.begin(), rows.end(), [&](Row* existing) { return std::invoke(rowId, *existing) == id; });
         Row* row = same != rows.end() ? *same : makeRow();
         fillRow(*row, record);
         kept.push_back(row);

@@ -1,7 +1,7 @@
 // Creating a shop account, taking an existing shop over with its owner's credentials, re-keying.
 #include "accounts_fixture.h"
-#include "domain/front_desk/permissions.h"
 #include "domain/accounts/snapshot.h"
+#include "domain/front_desk/permissions.h"
 
 namespace korvanta {
 namespace {

@@ -6,9 +6,9 @@
 namespace korvanta {
 namespace {
 
-using test::lastActivity;
 using test::AccountsFixture;
 using test::cheapHash;
+using test::lastActivity;
 using test::refusedWith;
 using test::staffRecord;
 using test::succeeded;
@@ -128,8 +128,8 @@ TEST(Staff, APasswordSetInArabicIndicDigitsLogsInWithEitherDigits) {
     const struct {
         const char* username;
         const char* typed;
-    } logins[] = {{"huda", "123456abc"}, {"huda", "١٢٣٤٥٦abc"}, {"emp", "987654zz"},
-                  {"emp", "۹۸۷۶۵۴zz"},   {"old", "٦٥٤٣٢١xy"}};
+    } logins[] = {
+        {"huda", "123456abc"}, {"huda", "١٢٣٤٥٦abc"}, {"emp", "987654zz"}, {"emp", "۹۸۷۶۵۴zz"}, {"old", "٦٥٤٣٢١xy"}};
     for (const auto& login : logins) {
         f.store->logout();
         EXPECT_TRUE(succeeded(f.store->login(login.username, login.typed))) << login.username << " " << login.typed;
@@ -156,8 +156,7 @@ TEST(Staff, ADisabledMemberCanChangeNothingUntilEnabledAgain) {
     EXPECT_TRUE(flag(*f.store->find("manager"), "disabled"));
 
     f.logIn("manager"); // still logged in elsewhere, say
-    EXPECT_TRUE(
-        refusedWith(f.store->_mutate("devices", "x", [](WorkingCopy&) {}), std::string(kNoPermission)));
+    EXPECT_TRUE(refusedWith(f.store->_mutate("devices", "x", [](WorkingCopy&) {}), std::string(kNoPermission)));
 
     f.logIn("owner");
     ASSERT_TRUE(succeeded(f.store->toggleStaff("manager")));

@@ -1,8 +1,8 @@
 // Snapshots for backups and replacing every record with those of a backup.
 #include "core/record.h"
-#include "domain/backup/backup_document.h"
 #include "domain/accounts/record_validation.h"
 #include "domain/accounts/snapshot.h"
+#include "domain/backup/backup_document.h"
 #include "support/store_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Whether a device may be used for a span: maintenance, running play and pending bookings.
 #include "core/state_error.h"
+#include "domain/billing/availability.h"
 #include "shop_fixture.h"
 #include "support/local_zone.h"
-#include "domain/billing/availability.h"
 
 namespace korvanta {
 namespace {

@@ -1,16 +1,16 @@
 // Changing a running leg: the number of players, its time and its device.
-#include "shop_fixture.h"
 #include "domain/billing/session_totals.h"
+#include "shop_fixture.h"
 
 #include <limits>
 
 namespace korvanta {
 namespace {
 
-using test::lastActivity;
 using test::at;
 using test::booking;
 using test::device;
+using test::lastActivity;
 using test::minutes;
 using test::Shop;
 

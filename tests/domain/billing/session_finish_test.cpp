@@ -1,15 +1,15 @@
 // Finishing play, the customer's hour credit, and taking a finish back within two minutes.
-#include "shop_fixture.h"
 #include "domain/billing/session_totals.h"
+#include "shop_fixture.h"
 
 namespace korvanta {
 namespace {
 
-using test::lastActivity;
 using test::at;
 using test::booking;
 using test::customer;
 using test::device;
+using test::lastActivity;
 using test::minutes;
 using test::seconds;
 using test::Shop;

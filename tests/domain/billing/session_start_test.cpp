@@ -7,10 +7,10 @@
 namespace korvanta {
 namespace {
 
-using test::lastActivity;
 using test::at;
 using test::booking;
 using test::device;
+using test::lastActivity;
 using test::minutes;
 using test::Shop;
 

@@ -1,7 +1,7 @@
 // The bill of a session: its orders and every leg, running or closed.
 #include "domain/billing/billing.h"
-#include "shop_fixture.h"
 #include "domain/billing/session_totals.h"
+#include "shop_fixture.h"
 
 namespace korvanta {
 namespace {

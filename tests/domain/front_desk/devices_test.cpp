@@ -1,6 +1,6 @@
 // Devices: saving one whole, the prices permission on its rates, and archiving.
-#include "front_desk_fixture.h"
 #include "domain/store_values.h"
+#include "front_desk_fixture.h"
 
 namespace korvanta {
 namespace {

@@ -1,6 +1,6 @@
 // The floor board: the waiting queue, the controllers and hour credit, with the lists the board shows.
-#include "front_desk_fixture.h"
 #include "domain/front_desk/floor_board.h"
+#include "front_desk_fixture.h"
 
 namespace korvanta {
 namespace {

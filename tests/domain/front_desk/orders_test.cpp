@@ -1,6 +1,6 @@
 // Orders on a running session's bill: taking one with copies of the product, and cancelling it.
-#include "front_desk_fixture.h"
 #include "domain/billing/session_totals.h"
+#include "front_desk_fixture.h"
 
 namespace korvanta {
 namespace {

@@ -76,7 +76,8 @@ TEST(SaveProduct, NamesAreUniqueAmongProductsThatAreNotArchivedExactlyAsWritten)
         << "an archived name";
     EXPECT_TRUE(succeeded(shop.s().saveProduct({.category = "مشروبات", .id = "p1", .name = "شاي", .price = 1200})))
         << "its own name";
-    EXPECT_TRUE(succeeded(shop.s().saveProduct({.category = "مشروبات", .name = "cola", .price = 1200}))) << "case counts";
+    EXPECT_TRUE(succeeded(shop.s().saveProduct({.category = "مشروبات", .name = "cola", .price = 1200})))
+        << "case counts";
     shop.ok(shop.s().saveProduct({.category = "مشروبات", .name = "شاي  أخضر", .price = 1200}));
     EXPECT_TRUE(succeeded(shop.s().saveProduct({.category = "مشروبات", .name = "شاي أخضر", .price = 1200})))
         << "inner blanks count";

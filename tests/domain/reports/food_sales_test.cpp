@@ -1,7 +1,7 @@
 // What the menu sold on a day: orders belong to the day their bill was closed.
+#include "domain/reports/food_sales.h"
 #include "domain/reports/reports.h"
 #include "report_records.h"
-#include "domain/reports/food_sales.h"
 
 namespace korvanta {
 namespace {

@@ -1,10 +1,10 @@
 // Corrections and archiving of finished sessions: the chain of former versions, the refusals, and
 // archived sessions leaving every figure.
 #include "domain/billing/billing.h"
-#include "domain/reports/reports.h"
-#include "report_records.h"
 #include "domain/billing/session_totals.h"
 #include "domain/reports/food_sales.h"
+#include "domain/reports/reports.h"
+#include "report_records.h"
 
 namespace korvanta {
 namespace {
@@ -123,8 +123,7 @@ TEST(ArchiveHistory, RefusesWithTheSentenceAndChangesNothing) {
         {"a record that is not a session", "doneLeg", "تجربة خاطئة"},
         {"an id that names nothing", "nothing", "تجربة خاطئة"},
         {"a reason of three letters", "done", " خطأ "},
-        {"a user without the history permission", "done", "تجربة خاطئة", "manager",
-         std::string(kNoPermission)},
+        {"a user without the history permission", "done", "تجربة خاطئة", "manager", std::string(kNoPermission)},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.rule);

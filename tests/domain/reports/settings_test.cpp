@@ -1,8 +1,8 @@
 // The shop settings: the merge into the one settings record, and the identity dialog's inputs.
 #include "core/state_error.h"
 #include "domain/reports/settings_input.h"
-#include "report_records.h"
 #include "domain/store_values.h"
+#include "report_records.h"
 
 namespace korvanta {
 namespace {

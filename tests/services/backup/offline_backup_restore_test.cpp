@@ -1,11 +1,11 @@
 // Restoring a backup through the backup service: decryption, the owner check, and what happens
 // to the backups afterwards.
 #include "backup_service_fixture.h"
-#include "domain/accounts/snapshot.h"
 #include "core/record.h"
+#include "domain/accounts/record_validation.h"
+#include "domain/accounts/snapshot.h"
 #include "domain/backup/backup_codec.h"
 #include "domain/backup/backup_document.h"
-#include "domain/accounts/record_validation.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
 // The backup service with Drive: linking, the cloud step of a pass, and unlinking.
-#include "services/backup/backup_service_fixture.h"
 #include "core/record.h"
 #include "domain/backup/backup_codec.h"
 #include "drive_fixture.h"
+#include "services/backup/backup_service_fixture.h"
 
 #include <QTest>
 

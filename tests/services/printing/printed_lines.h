@@ -36,7 +36,8 @@ inline QStringList printedLines(const QByteArray& stream, const QStringList& can
             for (const QString& candidate : candidates)
                 for (const auto& style : styles)
                     if (allCentred && element.kind == PrintedElement::Kind::Line && element.text.isEmpty() &&
-                        printing::layoutTextLines(candidate, style.style, paperDots, QString::fromLatin1(korvanta::fonts::kCairoFamily)) == images)
+                        printing::layoutTextLines(candidate, style.style, paperDots,
+                                                  QString::fromLatin1(korvanta::fonts::kCairoFamily)) == images)
                         name = QString::fromLatin1(style.name) + QStringLiteral(": ") + candidate;
             lines << name;
             images.clear();

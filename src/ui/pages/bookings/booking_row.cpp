@@ -14,8 +14,8 @@
 #include "ui/widgets/material_icon.h"
 #include "ui/widgets/more_menu_button.h"
 #include "ui/widgets/store_time.h"
-#include "ui/widgets/tinted_box.h"
 #include "ui/widgets/surface.h"
+#include "ui/widgets/tinted_box.h"
 
 #include <QAction>
 #include <QHBoxLayout>

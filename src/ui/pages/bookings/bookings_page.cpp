@@ -11,8 +11,8 @@
 #include "ui/widgets/day_picker.h"
 #include "ui/widgets/empty_panel.h"
 #include "ui/widgets/page_title.h"
-#include "ui/widgets/store_time.h"
 #include "ui/widgets/record_rows.h"
+#include "ui/widgets/store_time.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -60,8 +60,9 @@ void BookingsPage::refill() {
     });
     m_empty->setVisible(bookings.empty());
 
-    refillRows(*m_list, m_rows, bookings, &BookingRow::bookingId, [this] { return new BookingRow(state(), this); },
-               [](BookingRow& row, const RecordPtr& booking) { row.setBooking(booking); });
+    refillRows(
+        *m_list, m_rows, bookings, &BookingRow::bookingId, [this] { return new BookingRow(state(), this); },
+        [](BookingRow& row, const RecordPtr& booking) { row.setBooking(booking); });
 }
 
 } // namespace korvanta::ui

@@ -43,7 +43,7 @@ RescheduleDialog::RescheduleDialog(ShopAppState& state, RecordPtr booking)
 
 Completion RescheduleDialog::save() {
     return m_app.store().rescheduleBooking(text(*m_booking, "id"), instantOf(m_start->start()),
-                                       typedMinutes(m_minutes->text()));
+                                           typedMinutes(m_minutes->text()));
 }
 
 } // namespace korvanta::ui

@@ -30,8 +30,9 @@ QString subtitleOf(const Json& customer) {
 // "03/06 • 18:00" and the bill, or that the session is still running.
 QString sessionLine(ShopAppState& app, const Json& session) {
     const std::optional<QDateTime> start = localDateTimeOf(textView(session, "start"));
-    return start ? start->toString(QStringLiteral("MM/dd")) + QStringLiteral(" • ") + app.time(textView(session, "start"))
-                 : QString();
+    return start
+               ? start->toString(QStringLiteral("MM/dd")) + QStringLiteral(" • ") + app.time(textView(session, "start"))
+               : QString();
 }
 
 } // namespace
@@ -65,10 +66,10 @@ CustomerDetailDialog::CustomerDetailDialog(ShopAppState& state, const RecordPtr&
         const QString id = QString::fromStdString(text(*session, "id"));
         const QString bill = open ? QStringLiteral("جلسة جارية")
                                   : QString::fromStdString(money(store, sessionTotal(store, text(*session, "id"))));
-        auto* row = new ListRow(new MaterialIcon(QString::fromLatin1(flag(*session, "isGroup") ? icons::kGroups
-                                                                                                : icons::kPerson),
-                                                 22, theme::colour(theme::Role::Accent)),
-                                sessionLine(state, *session), bill, body);
+        auto* row = new ListRow(
+            new MaterialIcon(QString::fromLatin1(flag(*session, "isGroup") ? icons::kGroups : icons::kPerson), 22,
+                             theme::colour(theme::Role::Accent)),
+            sessionLine(state, *session), bill, body);
         row->setObjectName(QStringLiteral("customerSessionRow"));
         connect(row, &ListRow::clicked, &state, [&state, id] { state.openSession(id); });
         column->addWidget(row);

@@ -15,7 +15,7 @@ CustomerDialog::CustomerDialog(ShopAppState& state)
                      {QStringLiteral("حفظ"),
                       [this] {
                           return m_app.store().saveCustomer(m_name->text().toStdString(), m_phone->text().toStdString(),
-                                                        m_notes->text().toStdString());
+                                                            m_notes->text().toStdString());
                       }}),
       m_app(state) {
     setObjectName(QStringLiteral("customerDialog"));

@@ -66,9 +66,9 @@ QSize CustomerRow::sizeHint() const {
 }
 
 void CustomerRow::confirmDelete() {
-    auto* body = makeLabel(
-        QStringLiteral("سيُحذف العميل من القائمة، وتظل جلساته السابقة محفوظة في سجل التشغيل والتقارير."),
-        theme::kBody, QFont::Normal, theme::Tone::Muted);
+    auto* body =
+        makeLabel(QStringLiteral("سيُحذف العميل من القائمة، وتظل جلساته السابقة محفوظة في سجل التشغيل والتقارير."),
+                  theme::kBody, QFont::Normal, theme::Tone::Muted);
     body->setWordWrap(true);
     const std::string id = m_customerId;
     ShopAppState& app = m_app;

@@ -30,9 +30,9 @@ void CustomersPage::build(QVBoxLayout* layout) {
     connect(m_add, &QPushButton::clicked, this, [this] { (new CustomerDialog(state()))->open(); });
     layout->addWidget(state().title(QStringLiteral("وجوه مألوفة، تجربة أفضل"),
                                     QStringLiteral("احفظ عملاءك وتابع زياراتهم السابقة."), m_add));
-    m_empty = state().empty(QStringLiteral("تعرف على لاعبيك"),
-                            QStringLiteral("سجّل عملاءك المعتادين. التسجيل اختياري دائمًا."),
-                            QString::fromLatin1(icons::kPeopleOutline));
+    m_empty =
+        state().empty(QStringLiteral("تعرف على لاعبيك"), QStringLiteral("سجّل عملاءك المعتادين. التسجيل اختياري دائمًا."),
+                      QString::fromLatin1(icons::kPeopleOutline));
     m_empty->setObjectName(QStringLiteral("noCustomersPanel"));
     layout->addWidget(m_empty);
     m_list = new QVBoxLayout;
@@ -46,8 +46,9 @@ void CustomersPage::refill() {
     const std::vector<RecordPtr> customers = store.all(kinds::customer);
     m_empty->setVisible(customers.empty());
 
-    refillRows(*m_list, m_rows, customers, &CustomerRow::customerId, [this] { return new CustomerRow(state(), this); },
-               [](CustomerRow& row, const RecordPtr& customer) { row.setCustomer(customer); });
+    refillRows(
+        *m_list, m_rows, customers, &CustomerRow::customerId, [this] { return new CustomerRow(state(), this); },
+        [](CustomerRow& row, const RecordPtr& customer) { row.setCustomer(customer); });
 }
 
 } // namespace korvanta::ui

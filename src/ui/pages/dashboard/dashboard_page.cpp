@@ -4,6 +4,7 @@
 #include "domain/billing/device_state.h"
 #include "domain/reports/floor_figures.h"
 #include "domain/shop_store.h"
+#include "domain/store_values.h"
 #include "ui/pages/bookings/booking_row.h"
 #include "ui/pages/dashboard/device_board.h"
 #include "ui/shell/page_registry.h"
@@ -20,7 +21,6 @@
 #include "ui/widgets/stat_tile.h"
 #include "ui/widgets/store_time.h"
 #include "ui/widgets/surface.h"
-#include "domain/store_values.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

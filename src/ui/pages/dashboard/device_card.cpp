@@ -2,9 +2,11 @@
 
 #include "core/record.h"
 #include "core/stamp.h"
+#include "domain/billing/availability.h"
 #include "domain/billing/billing.h"
 #include "domain/billing/device_state.h"
 #include "domain/shop_store.h"
+#include "domain/store_values.h"
 #include "ui/shell/shop_app_state.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
@@ -13,11 +15,9 @@
 #include "ui/widgets/controls.h"
 #include "ui/widgets/elided_label.h"
 #include "ui/widgets/material_icon.h"
+#include "ui/widgets/record_text.h"
 #include "ui/widgets/state_colour.h"
 #include "ui/widgets/tinted_box.h"
-#include "ui/widgets/record_text.h"
-#include "domain/store_values.h"
-#include "domain/billing/availability.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

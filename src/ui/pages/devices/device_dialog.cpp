@@ -4,13 +4,13 @@
 #include "core/state_error.h"
 #include "domain/front_desk/price_input.h"
 #include "domain/shop_store.h"
+#include "domain/store_values.h"
 #include "ui/shell/shop_app_state.h"
 #include "ui/theme/icons.h"
 #include "ui/widgets/controls.h"
 #include "ui/widgets/select_field.h"
 #include "ui/widgets/switch_row.h"
 #include "ui/widgets/text_field.h"
-#include "domain/store_values.h"
 
 #include <QLabel>
 #include <QRegularExpression>

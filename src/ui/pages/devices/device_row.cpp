@@ -3,6 +3,7 @@
 #include "core/record.h"
 #include "domain/billing/device_state.h"
 #include "domain/shop_store.h"
+#include "domain/store_values.h"
 #include "ui/shell/shop_app_state.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
@@ -13,7 +14,6 @@
 #include "ui/widgets/korvanta_nav_icon.h"
 #include "ui/widgets/state_colour.h"
 #include "ui/widgets/surface.h"
-#include "domain/store_values.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -45,8 +45,8 @@ DeviceRow::DeviceRow(ShopAppState& state, QWidget* parent) : QFrame(parent), m_a
     m_state = new Badge({}, theme::colour(Role::Accent), this);
     m_state->setObjectName(QStringLiteral("deviceRowState"));
     row->addWidget(m_state, 0, Qt::AlignVCenter);
-    m_edit = makeIconButton(QString::fromLatin1(icons::kEdit), QStringLiteral("تعديل الجهاز"), theme::colour(Role::Text),
-                            20, this);
+    m_edit = makeIconButton(QString::fromLatin1(icons::kEdit), QStringLiteral("تعديل الجهاز"),
+                            theme::colour(Role::Text), 20, this);
     m_edit->setObjectName(QStringLiteral("editDeviceButton"));
     connect(m_edit, &QToolButton::clicked, this, [this] {
         if (const RecordPtr device = m_app.store().find(m_deviceId))
@@ -89,10 +89,10 @@ void DeviceRow::confirmArchive() {
     body->setWordWrap(true);
     const std::string deviceId = m_deviceId;
     ShopAppState& app = m_app;
-    StandardDialog* dialog =
-        m_app.modal(QStringLiteral("أرشفة الجهاز"),
-                    QString::fromStdString(text(*m_device, "name")) + QStringLiteral(" • يظل سجل الجلسات محفوظًا."),
-                    body, QStringLiteral("تأكيد الأرشفة"), [&app, deviceId] { return app.store().deleteDevice(deviceId); });
+    StandardDialog* dialog = m_app.modal(
+        QStringLiteral("أرشفة الجهاز"),
+        QString::fromStdString(text(*m_device, "name")) + QStringLiteral(" • يظل سجل الجلسات محفوظًا."), body,
+        QStringLiteral("تأكيد الأرشفة"), [&app, deviceId] { return app.store().deleteDevice(deviceId); });
     dialog->setObjectName(QStringLiteral("archiveDeviceDialog"));
 }
 

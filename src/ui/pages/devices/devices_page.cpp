@@ -2,6 +2,7 @@
 
 #include "core/record.h"
 #include "domain/shop_store.h"
+#include "domain/store_values.h"
 #include "ui/pages/devices/device_row.h"
 #include "ui/shell/page_registry.h"
 #include "ui/shell/shop_app_state.h"
@@ -10,7 +11,6 @@
 #include "ui/widgets/empty_panel.h"
 #include "ui/widgets/page_title.h"
 #include "ui/widgets/record_rows.h"
-#include "domain/store_values.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -44,8 +44,9 @@ void DevicesPage::refill() {
     const std::vector<RecordPtr> devices = korvanta::devices(store);
     m_empty->setVisible(devices.empty());
 
-    refillRows(*m_list, m_rows, devices, &DeviceRow::deviceId, [this] { return new DeviceRow(state(), this); },
-               [now](DeviceRow& row, const RecordPtr& device) { row.setDevice(device, now); });
+    refillRows(
+        *m_list, m_rows, devices, &DeviceRow::deviceId, [this] { return new DeviceRow(state(), this); },
+        [now](DeviceRow& row, const RecordPtr& device) { row.setDevice(device, now); });
 }
 
 void DevicesPage::refreshLive() {

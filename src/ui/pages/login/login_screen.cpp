@@ -2,6 +2,7 @@
 
 #include "core/ids.h"
 #include "core/record.h"
+#include "domain/record_kinds.h"
 #include "ui/pages/login/account_actions.h"
 #include "ui/shell/shop_app_state.h"
 #include "ui/theme/icons.h"
@@ -11,7 +12,6 @@
 #include "ui/widgets/material_icon.h"
 #include "ui/widgets/surface.h"
 #include "ui/widgets/text_field.h"
-#include "domain/record_kinds.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -191,10 +191,11 @@ void LoginScreen::submit() {
     const std::string password = m_password->text().toStdString();
     Completion outcome;
     try {
-        outcome = m_state.creatingShop()
-                      ? m_actions->provisionAccount(newId(m_state.store().clock().now()), m_shopName->text().toStdString(),
-                                                    m_ownerName->text().toStdString(), username, password)
-                      : m_actions->loginAnyLocalAccount(username, password);
+        outcome =
+            m_state.creatingShop()
+                ? m_actions->provisionAccount(newId(m_state.store().clock().now()), m_shopName->text().toStdString(),
+                                              m_ownerName->text().toStdString(), username, password)
+                : m_actions->loginAnyLocalAccount(username, password);
     } catch (...) {
         outcome = Completion::failure(std::current_exception());
     }

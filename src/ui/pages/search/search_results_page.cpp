@@ -63,7 +63,8 @@ void SearchResultsPage::refill() {
     }
     const auto addRow = [&](const char* icon, Role colour, const QString& title, const QString& subtitle,
                             const char* name) {
-        auto* row = new ListRow(new MaterialIcon(QString::fromLatin1(icon), 24, theme::colour(colour)), title, subtitle);
+        auto* row =
+            new ListRow(new MaterialIcon(QString::fromLatin1(icon), 24, theme::colour(colour)), title, subtitle);
         row->setObjectName(QString::fromLatin1(name));
         m_rowsLayout->addWidget(row);
         row->show();

@@ -16,8 +16,8 @@ EditStaffDialog::EditStaffDialog(ShopAppState& state, RecordPtr member)
                      {QStringLiteral("حفظ"),
                       [this] {
                           return m_app.store().editStaff(text(*m_member, "id"), m_name->text().toStdString(),
-                                                     m_username->text().toStdString(),
-                                                     m_password->text().toStdString());
+                                                         m_username->text().toStdString(),
+                                                         m_password->text().toStdString());
                       }}),
       m_app(state), m_member(std::move(member)) {
     setObjectName(QStringLiteral("editStaffDialog"));
@@ -31,8 +31,8 @@ EditStaffDialog::EditStaffDialog(ShopAppState& state, RecordPtr member)
     m_username = state.field(QStringLiteral("اسم المستخدم"), QString::fromLatin1(icons::kAlternateEmail));
     m_username->setObjectName(QStringLiteral("editStaffUsernameInput"));
     m_username->setText(QString::fromStdString(text(*m_member, "username")));
-    m_password = state.field(QStringLiteral("رمز دخول جديد (اختياري)"), QString::fromLatin1(icons::kLock), 1, false,
-                             true);
+    m_password =
+        state.field(QStringLiteral("رمز دخول جديد (اختياري)"), QString::fromLatin1(icons::kLock), 1, false, true);
     m_password->setObjectName(QStringLiteral("editStaffPasswordInput"));
     column->addWidget(m_name);
     column->addWidget(m_username);

@@ -60,8 +60,8 @@ StaffDialog::StaffDialog(ShopAppState& state, RecordPtr member)
     }
     for (const Permission& permission : permissionTable()) {
         const std::string key(permission.key);
-        auto* row = new TickRow(QString::fromUtf8(permission.description.data(), qsizetype(permission.description.size())),
-                                {}, body);
+        auto* row = new TickRow(
+            QString::fromUtf8(permission.description.data(), qsizetype(permission.description.size())), {}, body);
         row->setObjectName(QStringLiteral("permissionTick_") + QString::fromStdString(key));
         row->setTicked(std::find(m_permissions.begin(), m_permissions.end(), key) != m_permissions.end());
         connect(row, &TickRow::toggled, this, [this, key](bool ticked) { tick(key, ticked); });
@@ -94,7 +94,7 @@ Completion StaffDialog::save() {
     if (m_member)
         return m_app.store().updateStaffPermissions(text(*m_member, "id"), m_permissions);
     return m_app.store().saveStaff(m_name->text().toStdString(), m_username->text().toStdString(),
-                               m_password->text().toStdString(), m_chosenRole.toStdString(), m_permissions);
+                                   m_password->text().toStdString(), m_chosenRole.toStdString(), m_permissions);
 }
 
 } // namespace korvanta::ui

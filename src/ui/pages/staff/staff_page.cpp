@@ -15,8 +15,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace korvanta::ui {
 
 StaffPage::StaffPage(ShopAppState& state, QWidget* parent) : Page(state, pages::kStaff, parent) {
@@ -35,8 +33,10 @@ void StaffPage::build(QVBoxLayout* layout) {
 }
 
 void StaffPage::refill() {
-    refillRows(*m_list, m_rows, state().store().all(kinds::staff), &StaffRow::staffId, [this] { return new StaffRow(state(), this); },
-               [](StaffRow& row, const RecordPtr& staff) { row.setStaff(staff); });
+    refillRows(
+        *m_list, m_rows, state().store().all(kinds::staff), &StaffRow::staffId,
+        [this] { return new StaffRow(state(), this); },
+        [](StaffRow& row, const RecordPtr& staff) { row.setStaff(staff); });
 }
 
 } // namespace korvanta::ui
