@@ -4,6 +4,7 @@
 #include "app/single_instance.h"
 #include "storage/database.h"
 #include "storage/shop_lock.h"
+#include "support/qt_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,17 +20,11 @@ using namespace korvanta;
 
 namespace {
 
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
-
 // Every file of the directory with its bytes.
 QMap<QString, QByteArray> filesOf(const QString& directory) {
     QMap<QString, QByteArray> files;
     for (const QString& name : QDir(directory).entryList(QDir::Files | QDir::Hidden))
-        files[name] = readAll(QDir(directory).filePath(name));
+        files[name] = test::readBytes(QDir(directory).filePath(name));
     return files;
 }
 
@@ -115,11 +110,11 @@ private slots:
         // The new shop's file appears only once the program holds the lock.
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(file), 30000);
 
-        const QByteArray bytes = readAll(file);
+        const QByteArray bytes = test::readBytes(file);
         const ToolResult refused = runTool(home.path(), compact);
         QCOMPARE(refused.code, 2);
         QCOMPARE(refused.err, QByteArray(storage::kShopInUse.data(), qsizetype(storage::kShopInUse.size())) + "\n");
-        QCOMPARE(readAll(file), bytes);
+        QCOMPARE(test::readBytes(file), bytes);
         // Reading needs no lock.
         QCOMPARE(runTool(home.path(), {QStringLiteral("db"), QStringLiteral("check"), file}).code, 0);
 

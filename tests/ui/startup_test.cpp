@@ -3,9 +3,9 @@
 #include "support/gui_test_main.h"
 #include "support/manual_timers.h"
 #include "support/memory_secret_store.h"
+#include "support/qt_files.h"
 #include "ui/shell/shop_app.h"
 
-#include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,18 +13,6 @@
 using namespace korvanta;
 
 namespace {
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 // An application whose backup service keeps its key in memory and runs on hand-moved timers,
 // so no test reaches the machine's secret store.
@@ -99,7 +87,7 @@ private slots:
     void anUnreadableDatabaseShowsOnlyTheFatalTextAndIsNotTouched() {
         QTemporaryDir dir;
         const QByteArray damaged = "this is not a database\n{\"key\":\"a\",\"store\":\"entities\",\"value\":{}}\n";
-        writeAll(dir.filePath("korvanta.db"), damaged);
+        QVERIFY(test::writeBytes(dir.filePath("korvanta.db"), damaged));
         test::FakeClock clock;
         Application app;
         const auto window = startUp(dir.path(), clock, app);
@@ -114,7 +102,7 @@ private slots:
         QVERIFY2(lines[1].contains("readable header"), qPrintable(lines[1]));
         QCOMPARE(window->layoutDirection(), Qt::RightToLeft);
         QVERIFY(!app.store);
-        QCOMPARE(readAll(dir.filePath("korvanta.db")), damaged);
+        QCOMPARE(test::readBytes(dir.filePath("korvanta.db")), damaged);
     }
 };
 
