@@ -120,7 +120,7 @@ private slots:
         QVERIFY(faded.alpha() < 40);
     }
 
-    void everyNavigationImageWasDrawnBesideTheProgram() {
+    void everyNavigationImageIsCompiledIntoTheProgram() {
         QCOMPARE(navIconArt::names().size(), 24);
         const QDir directory(KorvantaNavIcon::imageDirectory());
         for (const QString& name : navIconArt::names()) {
