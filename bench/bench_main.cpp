@@ -5,7 +5,6 @@
 #include "store_benchmarks.h"
 #include "ui/theme/product_fonts.h"
 #include "ui/theme/theme.h"
-#include "ui/widgets/korvanta_nav_icon.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -41,7 +40,6 @@ int main(int argc, char** argv) {
         korvanta::ui::loadProductFonts();
         korvanta::ui::theme::apply(application);
         QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Egypt));
-        korvanta::ui::KorvantaNavIcon::setImageDirectory(QStringLiteral(KORVANTA_NAV_ICON_DIR));
 
         const std::vector<std::size_t> sizes = {1'000, 10'000, 100'000};
         FixtureSet fixtures;

@@ -7,6 +7,8 @@
 #include "printing_commands.h"
 #include "report_command.h"
 
+#include "build_info/build_info.h"
+
 #include <iostream>
 #include <optional>
 #include <string>
@@ -30,6 +32,7 @@ constexpr char kUsage[] = R"(usage:
                                             print the test page on a network printer (port 9100)
   korvanta-tool receipt render FILE --png OUT
                                             draw a captured ESC/POS stream as the printed paper
+  korvanta-tool --help | --version          this text, or the version and build number
 
 exit codes: 0 healthy, 1 damaged but readable, 2 unreadable or refused, 64 usage
 )";
@@ -45,6 +48,10 @@ int main(int argc, char* argv[]) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
         std::cout << kUsage;
+        return 0;
+    }
+    if (args.size() == 1 && args[0] == "--version") {
+        std::cout << "korvanta-tool " << korvanta::versionText(korvanta::buildInfo()) << '\n';
         return 0;
     }
     if (!args.empty() && args[0] == "backup")

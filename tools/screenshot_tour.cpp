@@ -22,7 +22,6 @@
 #include "ui/shell/shop_app_state.h"
 #include "ui/theme/product_fonts.h"
 #include "ui/widgets/counter_selector.h"
-#include "ui/widgets/korvanta_nav_icon.h"
 #include "ui/widgets/more_menu_button.h"
 #include "ui/widgets/select_field.h"
 #include "ui/widgets/store_time.h"
@@ -345,7 +344,6 @@ int main(int argc, char* argv[]) {
     // The tour's installation keeps its configuration to itself.
     QTemporaryDir configuration;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, configuration.path());
-    ui::KorvantaNavIcon::setImageDirectory(QStringLiteral(KORVANTA_NAV_ICON_DIR));
     try {
         ui::loadProductFonts();
         Tour tour(QString::fromLocal8Bit(argv[2]));

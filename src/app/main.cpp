@@ -1,3 +1,4 @@
+#include "app/command_line.h"
 #include "app/single_instance.h"
 #include "app/startup.h"
 #include "services/local_database.h"
@@ -11,10 +12,16 @@
 #include <QTranslator>
 
 #include <cstdio>
+#include <iostream>
 
 int main(int argc, char* argv[]) {
+    // Answered before the toolkit starts, so that they work without a display.
+    if (const auto status = korvanta::answerCommandLine({argv + 1, argv + argc}, std::cout))
+        return *status;
+
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("korvanta"));
+    QApplication::setApplicationName(QStringLiteral("korvanta")); // also the window class of the desktop entry
+    QApplication::setDesktopFileName(QStringLiteral(KORVANTA_DESKTOP_ID));
     QApplication::setApplicationDisplayName(QStringLiteral("Korvanta | إدارة صالة اللعب"));
     QApplication::setLayoutDirection(Qt::RightToLeft);
     QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Egypt));

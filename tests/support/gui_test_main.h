@@ -2,7 +2,6 @@
 
 #include "ui/theme/product_fonts.h"
 #include "ui/theme/theme.h"
-#include "ui/widgets/korvanta_nav_icon.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -16,8 +15,8 @@
 namespace korvanta::test {
 
 // What every GUI test needs before its first widget: the product fonts (sizes depend on them),
-// the theme, the Arabic locale, the navigation images drawn by the build, and a configuration
-// directory of its own so that no test writes the user's settings.
+// the theme, the Arabic locale, and a configuration directory of its own so that no test writes
+// the user's settings. The navigation images are compiled into every GUI test, as into the program.
 inline void prepareGuiTest(QApplication& application) {
     try {
         ui::loadProductFonts();
@@ -27,7 +26,6 @@ inline void prepareGuiTest(QApplication& application) {
     }
     ui::theme::apply(application);
     QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Egypt));
-    ui::KorvantaNavIcon::setImageDirectory(QStringLiteral(KORVANTA_NAV_ICON_DIR));
     static QTemporaryDir configuration;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, configuration.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, configuration.path());

@@ -1,5 +1,5 @@
 // The theme module: the fonts really are there, every icon name the program uses exists in the
-// icon font, the style sheet is complete, and the navigation images were drawn beside the program.
+// icon font, the style sheet is complete, and the navigation images are compiled in.
 #include "domain/billing/device_state.h"
 #include "fonts/product_fonts.h"
 #include "support/gui_test_main.h"
@@ -120,7 +120,7 @@ private slots:
         QVERIFY(faded.alpha() < 40);
     }
 
-    void everyNavigationImageWasDrawnBesideTheProgram() {
+    void everyNavigationImageIsCompiledIntoTheProgram() {
         QCOMPARE(navIconArt::names().size(), 24);
         const QDir directory(KorvantaNavIcon::imageDirectory());
         for (const QString& name : navIconArt::names()) {

@@ -2,13 +2,22 @@
 
 #include <QAudioDevice>
 #include <QAudioOutput>
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QUrl>
 
 namespace korvanta {
+namespace {
+
+// The media framework reads a compiled-in resource only by its "qrc:" address.
+QUrl sourceOf(const QString& soundFile) {
+    if (soundFile.startsWith(QLatin1Char(':')))
+        return QUrl(QStringLiteral("qrc") + soundFile);
+    return QUrl::fromLocalFile(soundFile);
+}
+
+} // namespace
 
 MediaAlarmPlayer::MediaAlarmPlayer(QString soundFile) : m_soundFile(std::move(soundFile)) {}
 
@@ -18,7 +27,7 @@ MediaAlarmPlayer::~MediaAlarmPlayer() {
 }
 
 QString MediaAlarmPlayer::bundledSoundFile() {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/audio/session_alarm.mp3");
+    return QStringLiteral(":/audio/session_alarm.mp3");
 }
 
 bool MediaAlarmPlayer::hasAudioOutput() {
@@ -32,7 +41,7 @@ void MediaAlarmPlayer::playLooping() {
         m_output = std::make_unique<QAudioOutput>();
         m_player = std::make_unique<QMediaPlayer>();
         m_player->setAudioOutput(m_output.get());
-        m_player->setSource(QUrl::fromLocalFile(m_soundFile));
+        m_player->setSource(sourceOf(m_soundFile));
     }
     m_player->stop();
     m_player->setLoops(QMediaPlayer::Infinite);

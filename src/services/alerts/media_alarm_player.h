@@ -16,10 +16,11 @@ namespace korvanta {
 // without a sound device simply stays silent.
 class MediaAlarmPlayer final : public AlarmPlayer {
 public:
+    // soundFile: a file path or a compiled-in resource path (":/...").
     explicit MediaAlarmPlayer(QString soundFile);
     ~MediaAlarmPlayer() override;
 
-    // "audio/session_alarm.mp3" beside the program, where the build puts it.
+    // The alarm compiled into the program (korvanta_alarm_sound), ":/audio/session_alarm.mp3".
     static QString bundledSoundFile();
     // Whether the machine has a sound device at all (for telling the user why nothing rings).
     static bool hasAudioOutput();

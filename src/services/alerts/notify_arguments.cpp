@@ -26,7 +26,7 @@ QVariantList notifyArguments(const Notification& notification, quint32 replacesI
     // Vendor categories take the "x-vendor." form; the rest of the name is our channel identifier.
     hints.insert(QStringLiteral("category"),
                  QStringLiteral("x-korvanta.") + fromView(notification.category().identifier));
-    hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("korvanta"));
+    hints.insert(QStringLiteral("desktop-entry"), QStringLiteral(KORVANTA_DESKTOP_ID));
     if (presentation.silent)
         hints.insert(QStringLiteral("suppress-sound"), true);
     else

@@ -1,12 +1,14 @@
-// Writes the navigation images beside the program at build time:
+// Draws the navigation images at build time:
 //   korvanta-nav-icons OUTPUT_DIR
-// One PNG per image name, then a stamp file that tells the build they are complete.
+// One PNG per image name, then "navigation.qrc" listing them, from which the build compiles them
+// into the programs. The resource file is written last, so it also tells the build the images are
+// complete.
 #include "ui/icons/nav_icon_art.h"
 #include "ui/theme/product_fonts.h"
 
 #include <QDir>
-#include <QFile>
 #include <QGuiApplication>
+#include <QSaveFile>
 
 #include <cstdio>
 
@@ -35,9 +37,13 @@ int main(int argc, char* argv[]) {
             return 1;
         }
     }
-    QFile stamp(output.filePath(QStringLiteral(".generated")));
-    if (!stamp.open(QIODevice::WriteOnly)) {
-        std::fprintf(stderr, "korvanta-nav-icons: cannot write the stamp\n");
+    QString resource = QStringLiteral("<RCC>\n  <qresource prefix=\"/assets/icons/navigation\">\n");
+    for (const QString& name : korvanta::ui::navIconArt::names())
+        resource += QStringLiteral("    <file>%1.png</file>\n").arg(name);
+    resource += QStringLiteral("  </qresource>\n</RCC>\n");
+    QSaveFile list(output.filePath(QStringLiteral("navigation.qrc")));
+    if (!list.open(QIODevice::WriteOnly) || list.write(resource.toUtf8()) < 0 || !list.commit()) {
+        std::fprintf(stderr, "korvanta-nav-icons: cannot write navigation.qrc\n");
         return 1;
     }
     return 0;

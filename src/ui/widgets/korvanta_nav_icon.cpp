@@ -1,6 +1,5 @@
 #include "ui/widgets/korvanta_nav_icon.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QHash>
 #include <QPainter>
@@ -8,11 +7,6 @@
 
 namespace korvanta::ui {
 namespace {
-
-QString& configuredDirectory() {
-    static QString directory;
-    return directory;
-}
 
 // Decoded once per run: the sidebar alone shows fourteen of them and redraws often.
 const QPixmap& imageNamed(const QString& name) {
@@ -64,13 +58,7 @@ bool KorvantaNavIcon::hasImage() const {
 }
 
 QString KorvantaNavIcon::imageDirectory() {
-    if (!configuredDirectory().isEmpty())
-        return configuredDirectory();
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("assets/icons/navigation"));
-}
-
-void KorvantaNavIcon::setImageDirectory(const QString& directory) {
-    configuredDirectory() = directory;
+    return QStringLiteral(":/assets/icons/navigation");
 }
 
 void KorvantaNavIcon::paintEvent(QPaintEvent*) {

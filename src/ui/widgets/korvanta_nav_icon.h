@@ -30,9 +30,9 @@ public:
 
     static constexpr int kAnimationMs = 180;
 
-    // Where the images are: "assets/icons/navigation" beside the program unless set (tests).
+    // Where the images are: compiled into the program (korvanta_nav_images), so that it finds them
+    // wherever it is installed. A program that does not link them draws nothing and warns once.
     static QString imageDirectory();
-    static void setImageDirectory(const QString& directory);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

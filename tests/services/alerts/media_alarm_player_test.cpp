@@ -7,23 +7,23 @@
 
 using namespace korvanta;
 
-// The alarm the build makes, played the way the program plays it. These machines may have no
-// sound device: playing must then go on silently, never fail.
+// The alarm the build makes and compiles in, played the way the program plays it. These machines
+// may have no sound device: playing must then go on silently, never fail.
 class MediaAlarmPlayerTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void theBuiltAlarmIsASoundQtCanDecode() {
-        const QString file = QStringLiteral(KORVANTA_ALARM_SOUND);
-        QVERIFY2(QFileInfo::exists(file), "the build makes audio/session_alarm.mp3 beside the program");
+    void theCompiledInAlarmIsASoundQtCanDecode() {
+        const QString file = MediaAlarmPlayer::bundledSoundFile();
+        QVERIFY2(QFileInfo::exists(file), "the build compiles audio/session_alarm.mp3 into the program");
         QMediaPlayer probe;
-        probe.setSource(QUrl::fromLocalFile(file));
+        probe.setSource(QUrl(QStringLiteral("qrc") + file));
         QTRY_VERIFY(probe.mediaStatus() == QMediaPlayer::LoadedMedia || probe.error() != QMediaPlayer::NoError);
         QCOMPARE(probe.error(), QMediaPlayer::NoError);
     }
 
     void ringingPlaysUntilStopped() {
-        MediaAlarmPlayer player{QStringLiteral(KORVANTA_ALARM_SOUND)};
+        MediaAlarmPlayer player{MediaAlarmPlayer::bundledSoundFile()};
         player.playLooping();
         QTRY_VERIFY(player.isPlaying());
         player.playLooping(); // a second ring restarts rather than stacking
