@@ -9,6 +9,7 @@
 #include "core/record.h"
 #include "domain/record_kinds.h"
 #include "domain/shop_store.h"
+#include "domain/store_values.h"
 #include "services/backup/offline_backup.h"
 #include "services/secret_store.h"
 #include "ui/pages/bookings/booking_dialog.h"
@@ -306,8 +307,16 @@ void tourTheOwnerPages(Tour& tour, ui::ShopApp& shell, OfflineBackup& backup) {
     if (!waitFor([&] { return !backup.busy() && !backup.lastLocal().empty(); }))
         throw std::runtime_error("the tour's backup service wrote no backup");
     tour.shot(shell, QStringLiteral("protection.png"));
-    // The moment a pass starts, before it ends.
+    // A pass with something to write, caught before its worker is done: only the layout is let
+    // run, never the event that ends the pass.
+    const Completion renamed = state.store().saveSettings(Json{{"shop", setting(state.store(), "shop")}});
+    if (!waitFor([&] { return !renamed.isPending(); }))
+        throw std::runtime_error("the settings could not be saved");
     find<QAbstractButton>(shell, "backupNowButton")->click();
+    for (int round = 0; round < 4; ++round)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (!backup.busy())
+        throw std::runtime_error("the backup pass ended before it could be shown");
     tour.shot(shell, QStringLiteral("protection-backing-up.png"), 0);
     waitFor([&] { return !backup.busy(); });
     closeDialogs(shell);

@@ -74,7 +74,12 @@ void AboutPage::build(QVBoxLayout* layout) {
     cards->setSpacing(16);
     cards->addWidget(buildIdentityCard());
     cards->addWidget(buildContactCard());
-    layout->addWidget(column, 0, Qt::AlignHCenter);
+    // As wide as the page allows up to the column's limit, and centred beyond it.
+    auto* centred = new QHBoxLayout;
+    centred->addStretch(1);
+    centred->addWidget(column, 1000);
+    centred->addStretch(1);
+    layout->addLayout(centred);
 
     QPointer<QPushButton> chip = m_version;
     state().services().readPackageInfo([chip](PackageInfo info) {

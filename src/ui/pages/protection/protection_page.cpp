@@ -48,7 +48,7 @@ QPushButton* ProtectionPage::button(const char* name) const {
 }
 
 void ProtectionPage::build(QVBoxLayout* layout) {
-    layout->addWidget(state().title(QStringLiteral("حماية البيانات"),
+    layout->addWidget(state().title(QStringLiteral("حماية بيانات الصالة"),
                                     QStringLiteral("التطبيق يعمل أوفلاين. الإنترنت للنسخ والاستعادة فقط.")));
     auto* panel = new Surface(22);
     panel->setObjectName(QStringLiteral("backupPanel"));

@@ -22,12 +22,11 @@
 #include <QTextOption>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace korvanta::ui {
 namespace {
 
 constexpr int kPreviewWidth = 90;
+constexpr int kPriceLines = 6;
 
 QPixmap logoPixmap(const Json& logo) {
     QPixmap picture;
@@ -77,7 +76,8 @@ IdentityDialog::IdentityDialog(ShopAppState& state)
     column->addWidget(m_types);
     column->addSpacing(4);
 
-    m_prices = state.field(QStringLiteral("الأسعار بالجنيه: النوع=السعر، كل سعر في سطر"), {}, 4);
+    // Six lines: the usual four types and two VIP prices show without scrolling.
+    m_prices = state.field(QStringLiteral("الأسعار بالجنيه: النوع=السعر، كل سعر في سطر"), {}, kPriceLines);
     m_prices->setObjectName(QStringLiteral("typePricesSetting"));
     // Lines like "PS5 VIP=45.5" read left to right, whatever the window's direction.
     QPlainTextEdit* editor = m_prices->plainTextEdit();
@@ -87,14 +87,13 @@ IdentityDialog::IdentityDialog(ShopAppState& state)
     leftToRight.setAlignment(Qt::AlignLeft);
     editor->document()->setDefaultTextOption(leftToRight);
     m_prices->setText(QString::fromStdString(typePricesText(settings->value("typePrices", Json::object()))));
-    connect(m_prices, &TextField::textEdited, this, &IdentityDialog::fitPricesInput);
     column->addWidget(m_prices);
     column->addWidget(makeLabel(QStringLiteral("يمكن إضافة سعر VIP باستخدام اسم النوع ثم VIP"), 11, QFont::Normal,
                                 theme::Tone::Muted));
 
     setLogo(settings->value("logo", Json()));
-    fitPricesInput();
     setBody(body);
+    setBodyHeightLimit(520);
     connect(m_types, &TextField::returnPressed, this, &StandardDialog::submit);
     m_types->setFocus();
 }
@@ -129,21 +128,6 @@ void IdentityDialog::chooseLogo() {
                         }
                     });
     });
-}
-
-void IdentityDialog::fitPricesInput() {
-    // Four lines at least, ten at most; beyond that the input scrolls.
-    QPlainTextEdit* editor = m_prices->plainTextEdit();
-    const int lines = std::clamp(editor->document()->blockCount(), 4, 10);
-    const int height = editor->fontMetrics().lineSpacing() * lines + 8;
-    if (editor->height() == height && editor->minimumHeight() == height)
-        return;
-    editor->setFixedHeight(height);
-    m_prices->setMinimumHeight(0);
-    m_prices->setMaximumHeight(QWIDGETSIZE_MAX);
-    m_prices->setFixedHeight(m_prices->sizeHint().height());
-    if (body())
-        bodyChanged();
 }
 
 Completion IdentityDialog::save() {

@@ -37,7 +37,6 @@ public:
 private:
     void chooseLogo();
     void setLogo(Json logo);
-    void fitPricesInput();
     Completion save();
 
     ShopAppState& m_app;

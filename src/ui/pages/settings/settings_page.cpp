@@ -80,7 +80,7 @@ void SettingsPage::build(QVBoxLayout* layout) {
     auto* panel = new Surface(20);
     panel->contentLayout()->setSpacing(10);
     m_shop = navRow("storefront", QStringLiteral("المحل والأسعار والتنبيهات"), "shopSettingsRow");
-    auto* chevron = new MaterialIcon(QString::fromLatin1(icons::kChevronLeft), 22, theme::colour(theme::Role::Muted));
+    auto* chevron = new MaterialIcon(QString::fromLatin1(icons::kChevronRight), 22, theme::colour(theme::Role::Muted));
     chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
     static_cast<QHBoxLayout*>(m_shop->layout())->addWidget(chevron, 0, Qt::AlignVCenter);
     connect(m_shop, &ListRow::clicked, this, [this] { (new ShopSettingsDialog(state()))->open(); });

@@ -81,6 +81,7 @@ ShopSettingsDialog::ShopSettingsDialog(ShopAppState& state)
     connect(m_test, &QPushButton::clicked, this, &ShopSettingsDialog::testAlert);
     column->addWidget(m_test);
     setBody(body);
+    setBodyHeightLimit(520); // the whole form and its test button, without scrolling
     connect(m_shop, &TextField::returnPressed, this, &StandardDialog::submit);
     connect(m_currency, &TextField::returnPressed, this, &StandardDialog::submit);
     m_shop->setFocus();
