@@ -9,10 +9,15 @@
 #include "core/record.h"
 #include "domain/record_kinds.h"
 #include "domain/shop_store.h"
+#include "domain/store_values.h"
+#include "services/backup/offline_backup.h"
+#include "services/secret_store.h"
 #include "ui/pages/bookings/booking_dialog.h"
 #include "ui/pages/bookings/booking_row.h"
 #include "ui/pages/dashboard/device_card.h"
 #include "ui/pages/devices/device_dialog.h"
+#include "ui/pages/protection/backup_choice_dialog.h"
+#include "ui/pages/protection/protection_page.h"
 #include "ui/printing/printer_setup_dialog.h"
 #include "ui/sessions/session_dialog.h"
 #include "ui/sessions/session_mode_card.h"
@@ -44,6 +49,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <stdexcept>
 #include <typeinfo>
 
@@ -70,8 +76,8 @@ public:
     explicit Tour(QString outDir) : m_out(std::move(outDir)) { QDir().mkpath(m_out); }
 
     // The window as the counter sees it, with the open dialog (if any) over it where it stands.
-    void shot(QWidget& window, const QString& name) {
-        settle();
+    void shot(QWidget& window, const QString& name, int settleMs = 450) {
+        settle(settleMs);
         QImage image = window.grab().toImage();
         QPainter painter(&image);
         // The window's own dialogs in the order they were opened, so that the newest lies on top as
@@ -261,9 +267,79 @@ void tourCustomersAndStaff(Tour& tour, ui::ShopApp& shell) {
     closeDialogs(shell);
 }
 
+// The tour's recovery key stays in memory: the machine's own secret store is neither needed nor
+// touched, and the data-protection pages show a working backup service.
+class TourSecrets final : public SecretStore {
+public:
+    void read(const std::string& name, std::function<void(Read)> done) override {
+        const auto entry = m_entries.find(name);
+        done(entry == m_entries.end() ? Read{Read::Status::Missing, {}, {}}
+                                      : Read{Read::Status::Found, entry->second, {}});
+    }
+    Completion write(const std::string& name, const std::string& value) override {
+        m_entries[name] = value;
+        return Completion::success();
+    }
+    Completion remove(const std::string& name) override {
+        m_entries.erase(name);
+        return Completion::success();
+    }
+
+private:
+    std::map<std::string, std::string> m_entries;
+};
+
+// The owner's pages: settings with both dialogs, data protection idle and during a pass, the
+// recovery key, the local backups and the restore dialog (closed unused), and the about page.
+void tourTheOwnerPages(Tour& tour, ui::ShopApp& shell, OfflineBackup& backup) {
+    ui::ShopAppState& state = shell.state();
+    state.navigate(ui::pages::kSettings);
+    tour.shot(shell, QStringLiteral("settings.png"));
+    find<QAbstractButton>(shell, "shopSettingsRow")->click();
+    tour.shot(shell, QStringLiteral("dialog-shop-settings.png"));
+    closeDialogs(shell);
+    find<QAbstractButton>(shell, "identitySettingsRow")->click();
+    tour.shot(shell, QStringLiteral("dialog-identity.png"));
+    closeDialogs(shell);
+
+    state.navigate(ui::pages::kProtection);
+    if (!waitFor([&] { return !backup.busy() && !backup.lastLocal().empty(); }))
+        throw std::runtime_error("the tour's backup service wrote no backup");
+    tour.shot(shell, QStringLiteral("protection.png"));
+    // A pass with something to write, caught before its worker is done: only the layout is let
+    // run, never the event that ends the pass.
+    const Completion renamed = state.store().saveSettings(Json{{"shop", setting(state.store(), "shop")}});
+    if (!waitFor([&] { return !renamed.isPending(); }))
+        throw std::runtime_error("the settings could not be saved");
+    find<QAbstractButton>(shell, "backupNowButton")->click();
+    for (int round = 0; round < 4; ++round)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (!backup.busy())
+        throw std::runtime_error("the backup pass ended before it could be shown");
+    tour.shot(shell, QStringLiteral("protection-backing-up.png"), 0);
+    waitFor([&] { return !backup.busy(); });
+    closeDialogs(shell);
+    find<QAbstractButton>(shell, "recoveryKeyButton")->click();
+    tour.shot(shell, QStringLiteral("dialog-recovery-key.png"));
+    closeDialogs(shell);
+    find<QAbstractButton>(shell, "restoreLocalButton")->click();
+    if (!waitFor([&] { return shell.findChild<ui::BackupChoiceDialog*>() != nullptr; }))
+        throw std::runtime_error("the local backups did not open");
+    tour.shot(shell, QStringLiteral("dialog-local-backups.png"));
+    shownButton(shell, "backupEntry")->click();
+    if (!waitFor([&] { return shell.findChild<QWidget*>(QStringLiteral("restoreDialog")) != nullptr; }))
+        throw std::runtime_error("the restore dialog did not open");
+    tour.shot(shell, QStringLiteral("dialog-restore.png"));
+    closeDialogs(shell);
+
+    state.navigate(ui::pages::kAbout);
+    tour.shot(shell, QStringLiteral("about.png"));
+}
+
 void tourTheLivedInShop(Tour& tour, const QString& dataDir) {
     Application application;
     application.withoutSystemAlerts = true;
+    application.secrets = std::make_unique<TourSecrets>();
     const auto window = startUp(dataDir, SystemClock::instance(), application);
     ui::ShopApp& shell = shellOf(window);
     ui::ShopAppState& state = shell.state();
@@ -309,6 +385,9 @@ void tourTheLivedInShop(Tour& tour, const QString& dataDir) {
 
     tourBookings(tour, shell);
     tourCustomersAndStaff(tour, shell);
+    if (!application.backup)
+        throw std::runtime_error("the backup service did not start");
+    tourTheOwnerPages(tour, shell, *application.backup);
 
     state.navigate(ui::pages::kDashboard);
     shell.resize(820, 1000);

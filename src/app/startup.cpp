@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/installation_id.h"
+#include "build_info/build_info.h"
 #include "services/drive/drive_backup.h"
 #include "services/keychain_secret_store.h"
 #include "services/local_database.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -70,6 +72,13 @@ public:
         return m_application.alerts ? &m_application.alerts->notifications() : nullptr;
     }
     const printing::ReceiptPrinter& printer() const override { return m_printer; }
+    // Fixed when the program was built; answered through the event loop like any package query.
+    void readPackageInfo(std::function<void(ui::PackageInfo)> done) const override {
+        const BuildInfo info = buildInfo();
+        QTimer::singleShot(0, [done = std::move(done), info] {
+            done({QString::fromStdString(info.version), info.buildNumber});
+        });
+    }
 
 private:
     const Application& m_application;

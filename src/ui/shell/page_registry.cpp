@@ -3,11 +3,14 @@
 #include "core/record.h"
 #include "domain/front_desk/permissions.h"
 #include "domain/shop_store.h"
+#include "ui/pages/about/about_page.h"
 #include "ui/pages/bookings/bookings_page.h"
 #include "ui/pages/customers/customers_page.h"
 #include "ui/pages/dashboard/dashboard_page.h"
 #include "ui/pages/devices/devices_page.h"
 #include "ui/pages/placeholder_page.h"
+#include "ui/pages/protection/protection_page.h"
+#include "ui/pages/settings/settings_page.h"
 #include "ui/pages/staff/staff_page.h"
 
 namespace korvanta::ui {
@@ -31,6 +34,15 @@ Page* customers(ShopAppState& state) {
 }
 Page* staff(ShopAppState& state) {
     return new StaffPage(state);
+}
+Page* protection(ShopAppState& state) {
+    return new ProtectionPage(state);
+}
+Page* settings(ShopAppState& state) {
+    return new SettingsPage(state);
+}
+Page* about(ShopAppState& state) {
+    return new AboutPage(state);
 }
 
 } // namespace
@@ -57,16 +69,16 @@ const std::vector<PageEntry>& pageTable() {
         {kActivity, QStringLiteral("activity"), QStringLiteral("activity"), QStringLiteral("سجل النشاط"),
          PageAccess::OwnerOrReports, placeholder<kActivity>},
         {kProtection, QStringLiteral("protection"), QStringLiteral("protection"), QStringLiteral("النسخ الاحتياطي"),
-         PageAccess::OwnerOnly, placeholder<kProtection>},
+         PageAccess::OwnerOnly, protection},
         {kSettings, QStringLiteral("settings"), QStringLiteral("settings"), QStringLiteral("الإعدادات"),
-         PageAccess::OwnerOnly, placeholder<kSettings>},
+         PageAccess::OwnerOnly, settings},
         {kFood, QStringLiteral("food"), QStringLiteral("food"), QStringLiteral("المأكولات والمشروبات"),
          PageAccess::Everyone, placeholder<kFood>},
         {kOperations, QStringLiteral("operations"), QStringLiteral("operations"), QStringLiteral("تشغيل الصالة"),
          PageAccess::Everyone, placeholder<kOperations>},
         // The about page has no image of its own: it shows the settings image.
         {kAbout, QStringLiteral("about"), QStringLiteral("settings"), QStringLiteral("حول KORVANTA"),
-         PageAccess::Everyone, placeholder<kAbout>},
+         PageAccess::Everyone, about},
     };
     return table;
 }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QString>
+
+#include <functional>
+
 namespace korvanta {
 class OfflineBackup;
 class SessionNotifications;
@@ -9,6 +13,12 @@ class ReceiptPrinter;
 } // namespace korvanta
 
 namespace korvanta::ui {
+
+// Which program runs: its version text and build number, as the about page shows them.
+struct PackageInfo {
+    QString version;
+    int buildNumber = 0;
+};
 
 // What pages and dialogs reach beyond the store: the backup service, the alert service and the
 // receipt printer. Start-up hands the window the program's own; tests hand it a double. Only the
@@ -22,6 +32,8 @@ public:
     // None when the program runs without system notifications.
     virtual SessionNotifications* notifications() const = 0;
     virtual const printing::ReceiptPrinter& printer() const = 0;
+    // Answers later, on the window's thread, with the running program's version and build number.
+    virtual void readPackageInfo(std::function<void(PackageInfo)> done) const = 0;
 };
 
 } // namespace korvanta::ui

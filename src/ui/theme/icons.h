@@ -15,6 +15,7 @@ namespace korvanta::ui::icons {
     X(kAlternateEmail, "alternate_email")                                                                              \
     X(kApps, "apps")                                                                                                   \
     X(kArchiveOutlined, "archive_outlined")                                                                            \
+    X(kBackup, "backup")                                                                                               \
     X(kBadgeOutlined, "badge_outlined")                                                                                \
     X(kBatteryChargingFullRounded, "battery_charging_full_rounded")                                                    \
     X(kBluetooth, "bluetooth")                                                                                         \
@@ -30,10 +31,15 @@ namespace korvanta::ui::icons {
     X(kChevronLeft, "chevron_left")                                                                                    \
     X(kChevronRight, "chevron_right")                                                                                  \
     X(kClose, "close")                                                                                                 \
+    X(kCloudDownload, "cloud_download")                                                                                \
     X(kCloudOffOutlined, "cloud_off_outlined")                                                                         \
+    X(kCloudUpload, "cloud_upload")                                                                                    \
+    X(kCode, "code")                                                                                                   \
+    X(kContentCopy, "content_copy")                                                                                    \
     X(kDashboard, "dashboard")                                                                                         \
     X(kDesktopWindows, "desktop_windows")                                                                              \
     X(kDeleteOutline, "delete_outline")                                                                                \
+    X(kDevices, "devices")                                                                                             \
     X(kEdit, "edit")                                                                                                   \
     X(kEvent, "event")                                                                                                 \
     X(kEventAvailableOutlined, "event_available_outlined")                                                             \
@@ -44,6 +50,7 @@ namespace korvanta::ui::icons {
     X(kExpandMore, "expand_more")                                                                                      \
     X(kFilterAlt, "filter_alt")                                                                                        \
     X(kFilterList, "filter_list")                                                                                      \
+    X(kFolderOpen, "folder_open")                                                                                      \
     X(kGamepad, "gamepad")                                                                                             \
     X(kGamepadOutlined, "gamepad_outlined")                                                                            \
     X(kGamepadRounded, "gamepad_rounded")                                                                              \
@@ -53,7 +60,10 @@ namespace korvanta::ui::icons {
     X(kGroups2Rounded, "groups_2_rounded")                                                                             \
     X(kHistory, "history")                                                                                             \
     X(kHourglassBottomRounded, "hourglass_bottom_rounded")                                                             \
+    X(kImage, "image")                                                                                                 \
     X(kInsights, "insights")                                                                                           \
+    X(kLink, "link")                                                                                                   \
+    X(kLinkOff, "link_off")                                                                                            \
     X(kLocalCafe, "local_cafe")                                                                                        \
     X(kLock, "lock")                                                                                                   \
     X(kLockClockOutlined, "lock_clock_outlined")                                                                       \
@@ -73,6 +83,7 @@ namespace korvanta::ui::icons {
     X(kPerson, "person")                                                                                               \
     X(kPersonAdd, "person_add")                                                                                        \
     X(kPersonOutline, "person_outline")                                                                                \
+    X(kPhone, "phone")                                                                                                 \
     X(kPlayArrow, "play_arrow")                                                                                        \
     X(kPrint, "print")                                                                                                 \
     X(kQueueOutlined, "queue_outlined")                                                                                \
@@ -81,9 +92,12 @@ namespace korvanta::ui::icons {
     X(kRemove, "remove")                                                                                               \
     X(kRemoveCircleOutline, "remove_circle_outline")                                                                   \
     X(kRestaurantMenu, "restaurant_menu")                                                                              \
+    X(kRestore, "restore")                                                                                             \
+    X(kSaveAlt, "save_alt")                                                                                            \
     X(kSchedule, "schedule")                                                                                           \
     X(kSearch, "search")                                                                                               \
     X(kSearchOff, "search_off")                                                                                        \
+    X(kSecurity, "security")                                                                                           \
     X(kSettings, "settings")                                                                                           \
     X(kSportsEsports, "sports_esports")                                                                                \
     X(kSportsEsportsOutlined, "sports_esports_outlined")                                                               \
@@ -96,7 +110,10 @@ namespace korvanta::ui::icons {
     X(kTrendingUp, "trending_up")                                                                                      \
     X(kUndo, "undo")                                                                                                   \
     X(kToggleOn, "toggle_on")                                                                                          \
+    X(kUploadFile, "upload_file")                                                                                      \
+    X(kVerified, "verified")                                                                                           \
     X(kVerifiedUser, "verified_user")                                                                                  \
+    X(kVpnKey, "vpn_key")                                                                                              \
     X(kWifi, "wifi")                                                                                                   \
     X(kWorkspacePremiumFilled, "workspace_premium_filled")                                                             \
     X(kWorkspacePremiumOutlined, "workspace_premium_outlined")
