@@ -245,7 +245,8 @@ private slots:
 
     void theOrderDialogOffersOnlyProductsThatMayBeOrdered() {
         Lounge lounge("owner", test::seedLoungeWithTea);
-        QVERIFY(lounge.store().saveProduct({.available = false, .category = "أخرى", .name = "كيك", .price = 500})
+        QVERIFY(lounge.store()
+                    .saveProduct({.available = false, .category = "أخرى", .name = "كيك", .price = 500})
                     .succeeded());
         QTRY_COMPARE(lounge.store().all("product").size(), std::size_t{2});
         QVERIFY(lounge.store().archiveProduct("tea").succeeded());
@@ -255,7 +256,8 @@ private slots:
         OrderDialog* order = lounge.dialog<OrderDialog>();
         QVERIFY(!order->productRow("tea"));
         QVERIFY(order->noProductsLabel()->isVisibleTo(order));
-        QCOMPARE(order->noProductsLabel()->text(), QStringLiteral("لا توجد أصناف متاحة. أضفها من قسم المأكولات والمشروبات."));
+        QCOMPARE(order->noProductsLabel()->text(),
+                 QStringLiteral("لا توجد أصناف متاحة. أضفها من قسم المأكولات والمشروبات."));
     }
 };
 

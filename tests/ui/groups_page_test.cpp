@@ -60,10 +60,11 @@ private slots:
         QVERIFY(!page->emptyPanel()->isVisibleTo(page));
         SessionRow* row = page->rows().front();
         QCOMPARE(row->nameLabel()->text(), QStringLiteral("الأبطال"));
-        QCOMPARE(row->devicesLabel()->text(), isolated(QStringLiteral("PS5 1")) + QStringLiteral(" • ") +
-                                                  isolated(QStringLiteral("PS5 2")));
+        QCOMPARE(row->devicesLabel()->text(),
+                 isolated(QStringLiteral("PS5 1")) + QStringLiteral(" • ") + isolated(QStringLiteral("PS5 2")));
         // 16:00 UTC on 5 March 2026 in Cairo, in the Arabic locale with its own digits and marker.
-        QCOMPARE(row->startLabel()->text(), isolated(QStringLiteral("٢٠٢٦/٠٣/٠٥ • ٠٦:٠٠ م")) + QStringLiteral(" • سارة"));
+        QCOMPARE(row->startLabel()->text(),
+                 isolated(QStringLiteral("٢٠٢٦/٠٣/٠٥ • ٠٦:٠٠ م")) + QStringLiteral(" • سارة"));
         QCOMPARE(row->totalLabel()->text(), QStringLiteral("0 ج.م"));
 
         row->setFocus();
@@ -109,8 +110,8 @@ private slots:
         QVERIFY(split);
 
         retype(split->peopleInput(), QStringLiteral("3"));
-        QCOMPARE(split->result()->text(), isolated(QStringLiteral("33.33 ج.م")) +
-                                              QStringLiteral(" لكل شخص\nوأضف قرشًا إلى حصة 1 أشخاص"));
+        QCOMPARE(split->result()->text(),
+                 isolated(QStringLiteral("33.33 ج.م")) + QStringLiteral(" لكل شخص\nوأضف قرشًا إلى حصة 1 أشخاص"));
 
         split->manualSwitch()->toggle()->click();
         const struct {

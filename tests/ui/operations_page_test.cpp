@@ -49,8 +49,7 @@ void seedFloor(storage::Transaction& t) {
           Json{{"id", "floor"}, {"kind", "staff"}, {"name", "منى"}, {"role", "Employee"}, {"permissions", {"queue"}}});
     t.put("entities", "settings",
           Json{{"id", "settings"}, {"kind", "settings"}, {"shop", "صالة النجوم"}, {"time24", true}});
-    t.put("entities", "d1",
-          Json{{"id", "d1"}, {"kind", "device"}, {"name", "PS5 1"}, {"type", "PS5"}, {"rate", 6000}});
+    t.put("entities", "d1", Json{{"id", "d1"}, {"kind", "device"}, {"name", "PS5 1"}, {"type", "PS5"}, {"rate", 6000}});
     t.put("entities", "d2",
           Json{{"id", "d2"},
                {"kind", "device"},

@@ -47,8 +47,7 @@ SessionRow::SessionRow(ShopAppState& state, QWidget* parent) : QAbstractButton(p
     m_total = makeLabel({}, 16, QFont::ExtraBold, theme::Tone::Accent, this);
     m_total->setObjectName(QStringLiteral("sessionRowTotal"));
     row->addWidget(m_total, 0, Qt::AlignVCenter);
-    connect(this, &QAbstractButton::clicked, this,
-            [this] { m_app.openSession(QString::fromStdString(m_sessionId)); });
+    connect(this, &QAbstractButton::clicked, this, [this] { m_app.openSession(QString::fromStdString(m_sessionId)); });
 }
 
 QString SessionRow::startText(const Json& session) {

@@ -7,6 +7,9 @@
 #include "ui/pages/customers/customers_page.h"
 #include "ui/pages/dashboard/dashboard_page.h"
 #include "ui/pages/devices/devices_page.h"
+#include "ui/pages/food/food_page.h"
+#include "ui/pages/groups/groups_page.h"
+#include "ui/pages/operations/operations_page.h"
 #include "ui/pages/placeholder_page.h"
 #include "ui/pages/staff/staff_page.h"
 
@@ -32,6 +35,15 @@ Page* customers(ShopAppState& state) {
 Page* staff(ShopAppState& state) {
     return new StaffPage(state);
 }
+Page* groups(ShopAppState& state) {
+    return new GroupsPage(state);
+}
+Page* operations(ShopAppState& state) {
+    return new OperationsPage(state);
+}
+Page* food(ShopAppState& state) {
+    return new FoodPage(state);
+}
 
 } // namespace
 
@@ -41,7 +53,7 @@ const std::vector<PageEntry>& pageTable() {
         {kDashboard, QStringLiteral("dashboard"), QStringLiteral("dashboard"), QStringLiteral("نظرة مباشرة"),
          PageAccess::Everyone, dashboard},
         {kGroups, QStringLiteral("groups"), QStringLiteral("groups"), QStringLiteral("المجموعات"), PageAccess::Everyone,
-         placeholder<kGroups>},
+         groups},
         {kBookings, QStringLiteral("bookings"), QStringLiteral("bookings"), QStringLiteral("الحجوزات"),
          PageAccess::Everyone, bookings},
         {kDevices, QStringLiteral("devices"), QStringLiteral("devices"), QStringLiteral("الأجهزة"),
@@ -61,9 +73,9 @@ const std::vector<PageEntry>& pageTable() {
         {kSettings, QStringLiteral("settings"), QStringLiteral("settings"), QStringLiteral("الإعدادات"),
          PageAccess::OwnerOnly, placeholder<kSettings>},
         {kFood, QStringLiteral("food"), QStringLiteral("food"), QStringLiteral("المأكولات والمشروبات"),
-         PageAccess::Everyone, placeholder<kFood>},
+         PageAccess::Everyone, food},
         {kOperations, QStringLiteral("operations"), QStringLiteral("operations"), QStringLiteral("تشغيل الصالة"),
-         PageAccess::Everyone, placeholder<kOperations>},
+         PageAccess::Everyone, operations},
         // The about page has no image of its own: it shows the settings image.
         {kAbout, QStringLiteral("about"), QStringLiteral("settings"), QStringLiteral("حول KORVANTA"),
          PageAccess::Everyone, placeholder<kAbout>},

@@ -53,6 +53,7 @@ namespace korvanta::ui::icons {
     X(kGroups2Rounded, "groups_2_rounded")                                                                             \
     X(kHistory, "history")                                                                                             \
     X(kHourglassBottomRounded, "hourglass_bottom_rounded")                                                             \
+    X(kImage, "image")                                                                                                 \
     X(kInsights, "insights")                                                                                           \
     X(kLocalCafe, "local_cafe")                                                                                        \
     X(kLock, "lock")                                                                                                   \

@@ -61,9 +61,8 @@ OrderDialog::OrderDialog(ShopAppState& state, std::string sessionId)
                                 TickRow::Mark::Radio);
         row->setObjectName(QStringLiteral("orderProductRow"));
         auto* image = new ProductImage(48, row);
-        image->setImage(textView(*product, "image").empty()
-                            ? std::nullopt
-                            : std::optional<QString>(recordText(*product, "image")));
+        image->setImage(textView(*product, "image").empty() ? std::nullopt
+                                                            : std::optional<QString>(recordText(*product, "image")));
         static_cast<QHBoxLayout*>(row->layout())->insertWidget(1, image, 0, Qt::AlignVCenter);
         connect(row, &TickRow::clicked, this, [this, id] { choose(id); });
         column->addWidget(row);

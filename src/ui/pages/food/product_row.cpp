@@ -42,8 +42,8 @@ ProductRow::ProductRow(ShopAppState& state, QWidget* parent) : QFrame(parent), m
     m_available = new Badge({}, theme::colour(Role::Accent), this);
     m_available->setObjectName(QStringLiteral("productAvailability"));
     row->addWidget(m_available, 0, Qt::AlignVCenter);
-    m_edit = makeIconButton(QString::fromLatin1(icons::kEdit), QStringLiteral("تعديل الصنف"),
-                            theme::colour(Role::Info), 20, this);
+    m_edit = makeIconButton(QString::fromLatin1(icons::kEdit), QStringLiteral("تعديل الصنف"), theme::colour(Role::Info),
+                            20, this);
     m_edit->setObjectName(QStringLiteral("editProductButton"));
     connect(m_edit, &QToolButton::clicked, this, [this] {
         if (m_product)

@@ -25,13 +25,12 @@ GroupsPage::GroupsPage(ShopAppState& state, QWidget* parent) : Page(state, pages
 void GroupsPage::build(QVBoxLayout* layout) {
     m_add = makeButton(QStringLiteral("إنشاء مجموعة"), ButtonKind::Filled, QString::fromLatin1(icons::kGroupAdd));
     m_add->setObjectName(QStringLiteral("newGroupButton"));
-    connect(m_add, &QPushButton::clicked, this,
-            [this] { (new StartSessionDialog(state(), {.group = true}))->open(); });
+    connect(m_add, &QPushButton::clicked, this, [this] { (new StartSessionDialog(state(), {.group = true}))->open(); });
     layout->addWidget(state().title(QStringLiteral("اللعب أحلى مع المجموعة"),
                                     QStringLiteral("أجهزة متعددة، حساب واحد، وتحكم مستقل في كل جهاز."), m_add));
-    m_empty = state().empty(QStringLiteral("لا توجد مجموعات نشطة"),
-                            QStringLiteral("أنشئ مجموعة واختر أجهزتها لبدء اللعب."),
-                            QString::fromLatin1(icons::kGroups2Outlined));
+    m_empty =
+        state().empty(QStringLiteral("لا توجد مجموعات نشطة"), QStringLiteral("أنشئ مجموعة واختر أجهزتها لبدء اللعب."),
+                      QString::fromLatin1(icons::kGroups2Outlined));
     m_empty->setObjectName(QStringLiteral("noGroupsPanel"));
     layout->addWidget(m_empty);
     m_list = new QVBoxLayout;

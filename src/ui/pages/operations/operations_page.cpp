@@ -88,8 +88,7 @@ QWidget* OperationsPage::buildBanner() {
     row->addWidget(new KorvantaNavIcon(QStringLiteral("operations"), true, 62, banner), 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
-    texts->addWidget(new Badge(QStringLiteral("LIVE FLOOR"), theme::colour(Role::Accent), banner), 0,
-                     Qt::AlignLeading);
+    texts->addWidget(new Badge(QStringLiteral("LIVE FLOOR"), theme::colour(Role::Accent), banner), 0, Qt::AlignLeading);
     texts->addWidget(makeLabel(QStringLiteral("مركز تشغيل الصالة"), 24, QFont::ExtraBold, Tone::Normal, banner));
     texts->addWidget(
         makeLabel(QStringLiteral("كل ما يحتاج قرارًا سريعًا أمامك الآن."), 12, QFont::Normal, Tone::Muted, banner));
@@ -104,8 +103,7 @@ QWidget* OperationsPage::buildBanner() {
         makeButton(QStringLiteral("كنترولر جديد"), ButtonKind::Tonal, QString::fromLatin1(icons::kGamepad), banner);
     m_addController->setObjectName(QStringLiteral("newControllerButton"));
     connect(m_addController, &QPushButton::clicked, this, [this] { (new ControllerDialog(state()))->open(); });
-    m_addCredit =
-        makeButton(QStringLiteral("شحن ساعات"), ButtonKind::Tonal, QString::fromLatin1(icons::kBolt), banner);
+    m_addCredit = makeButton(QStringLiteral("شحن ساعات"), ButtonKind::Tonal, QString::fromLatin1(icons::kBolt), banner);
     m_addCredit->setObjectName(QStringLiteral("addCreditButton"));
     connect(m_addCredit, &QPushButton::clicked, this, [this] { CreditDialog::openFor(state()); });
     buttons->addWidget(m_addQueue);
@@ -124,8 +122,9 @@ QWidget* OperationsPage::buildCounters() {
                                          theme::colour(Role::Accent));
     m_charging = new FloorCounter(QStringLiteral("تحتاج شحن"), QString::fromLatin1(icons::kBatteryChargingFullRounded),
                                   theme::colour(Role::Info));
-    m_creditCustomers = new FloorCounter(
-        QStringLiteral("عملاء برصيد"), QString::fromLatin1(icons::kHourglassBottomRounded), theme::colour(Role::Booked));
+    m_creditCustomers =
+        new FloorCounter(QStringLiteral("عملاء برصيد"), QString::fromLatin1(icons::kHourglassBottomRounded),
+                         theme::colour(Role::Booked));
     m_waiting->setObjectName(QStringLiteral("waitingCounter"));
     m_freeControllers->setObjectName(QStringLiteral("freeControllersCounter"));
     m_charging->setObjectName(QStringLiteral("chargingCounter"));
@@ -135,8 +134,7 @@ QWidget* OperationsPage::buildCounters() {
     return counters;
 }
 
-QWidget* OperationsPage::sectionHeading(const QString& title, const QString& line, const QString& icon,
-                                        Badge*& count) {
+QWidget* OperationsPage::sectionHeading(const QString& title, const QString& line, const QString& icon, Badge*& count) {
     auto* heading = new QWidget;
     auto* row = new QHBoxLayout(heading);
     row->setContentsMargins(0, 18, 0, 4);
@@ -259,8 +257,7 @@ void OperationsPage::refillCredits() {
     m_creditCount->setText(QString::number(holders.size()));
     m_creditSection->setVisible(!holders.empty());
     refillGrid(
-        *m_creditGrid, m_creditCards, holders, &CreditCard::customerId,
-        [this] { return new CreditCard(m_creditGrid); },
+        *m_creditGrid, m_creditCards, holders, &CreditCard::customerId, [this] { return new CreditCard(m_creditGrid); },
         [](CreditCard& card, const RecordPtr& customer) { card.setCustomer(customer); });
 }
 
