@@ -52,6 +52,7 @@ CustomerDetailDialog::CustomerDetailDialog(ShopAppState& state, const RecordPtr&
         auto* row = new SessionRow(state, body);
         row->setObjectName(QStringLiteral("customerSessionRow"));
         row->setSession(session);
+        connect(&state, &ShopAppState::ticked, row, &SessionRow::tick); // a running visit's bill moves
         column->addWidget(row);
     }
     column->addStretch();

@@ -78,6 +78,7 @@ OrderDialog::OrderDialog(ShopAppState& state, std::string sessionId)
     m_notes = state.field(QStringLiteral("ملاحظات الطلب (اختياري)"));
     m_notes->setObjectName(QStringLiteral("orderNotesInput"));
     column->addWidget(m_notes);
+    setBodyHeightLimit(640); // a long menu: as tall as the window allows, so the quantity is near
     setBody(body);
 }
 

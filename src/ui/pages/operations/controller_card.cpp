@@ -95,6 +95,8 @@ ControllerCard::ControllerCard(ShopAppState& state, QWidget* parent) : QFrame(pa
     m_notes = makeLabel({}, 11, QFont::Normal, theme::Tone::Muted, this);
     m_notes->setObjectName(QStringLiteral("controllerNotes"));
     column->addWidget(m_notes);
+    // Cards of a grid row share its height: the chips keep to the bottom, the name to the top.
+    column->addStretch(1);
     auto* chips = new QHBoxLayout;
     chips->setSpacing(5);
     for (std::string_view name : kControllerStatuses) {

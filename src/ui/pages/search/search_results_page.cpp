@@ -86,6 +86,8 @@ void SearchResultsPage::refill() {
 
 void SearchResultsPage::refreshLive() {
     m_devices->tick(state().store().clock().now());
+    for (SessionRow* row : m_rows->findChildren<SessionRow*>())
+        row->tick();
 }
 
 } // namespace korvanta::ui
