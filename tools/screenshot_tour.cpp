@@ -12,26 +12,34 @@
 #include "domain/store_values.h"
 #include "services/backup/offline_backup.h"
 #include "services/secret_store.h"
+#include "ui/dialogs/file_choice.h"
 #include "ui/pages/bookings/booking_dialog.h"
 #include "ui/pages/bookings/booking_row.h"
 #include "ui/pages/dashboard/device_card.h"
 #include "ui/pages/devices/device_dialog.h"
+#include "ui/pages/food/order_dialog.h"
+#include "ui/pages/food/product_dialog.h"
 #include "ui/pages/protection/backup_choice_dialog.h"
 #include "ui/pages/protection/protection_page.h"
 #include "ui/printing/printer_setup_dialog.h"
 #include "ui/sessions/session_dialog.h"
 #include "ui/sessions/session_mode_card.h"
+#include "ui/sessions/split_dialog.h"
 #include "ui/sessions/start_session_dialog.h"
 #include "ui/shell/page_registry.h"
 #include "ui/shell/shop_app.h"
 #include "ui/shell/shop_app_state.h"
+#include "ui/theme/icons.h"
 #include "ui/theme/product_fonts.h"
+#include "ui/theme/theme.h"
 #include "ui/widgets/counter_selector.h"
 #include "ui/widgets/more_menu_button.h"
 #include "ui/widgets/select_field.h"
 #include "ui/widgets/store_time.h"
+#include "ui/widgets/switch_row.h"
 #include "ui/widgets/text_field.h"
 #include "ui/widgets/tick_row.h"
+#include "ui/widgets/toggle_switch.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -39,9 +47,11 @@
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QLocale>
 #include <QPainter>
+#include <QRadialGradient>
 #include <QScrollArea>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -243,6 +253,64 @@ void tourBookings(Tour& tour, ui::ShopApp& shell) {
     closeDialogs(shell);
 }
 
+// The menu and its dialogs, an order taken for the running group, the open groups with a bill
+// checked against amounts typed by hand, and the floor board.
+void tourFoodGroupsAndFloor(Tour& tour, ui::ShopApp& shell) {
+    ui::ShopAppState& state = shell.state();
+    state.navigate(ui::pages::kFood);
+    tour.shot(shell, QStringLiteral("food.png"));
+    shownButton(shell, "editProductButton")->click();
+    // A picture chosen through the file choice, as the owner would from a photo of the product.
+    QTemporaryDir pictures;
+    QImage photo(640, 480, QImage::Format_RGB32);
+    QPainter painter(&photo);
+    QRadialGradient light(QPointF(320, 200), 420);
+    light.setColorAt(0, QColor(0xC9, 0x8B, 0x4E));
+    light.setColorAt(1, QColor(0x3B, 0x22, 0x12));
+    painter.fillRect(photo.rect(), light);
+    painter.setPen(QColor(0xFF, 0xF4, 0xE0));
+    painter.setFont(ui::theme::iconFont(300));
+    painter.drawText(photo.rect(), Qt::AlignCenter, ui::icons::glyphFor(QString::fromLatin1(ui::icons::kLocalCafe)));
+    painter.end();
+    const QString photoPath = pictures.filePath(QStringLiteral("tea.png"));
+    photo.save(photoPath);
+    ui::file_choice::answerNextWith(photoPath);
+    auto* product = find<ui::ProductDialog>(shell);
+    find<QAbstractButton>(*product, "productPictureButton")->click();
+    if (!waitFor([product] { return product->image().has_value(); }))
+        throw std::runtime_error("the product picture was not loaded");
+    tour.shot(shell, QStringLiteral("dialog-product.png"));
+    closeDialogs(shell);
+
+    state.navigate(ui::pages::kGroups);
+    tour.shot(shell, QStringLiteral("groups.png"));
+    find<QAbstractButton>(shell, "sessionRow")->click();
+    find<QAbstractButton>(shell, "addOrderButton")->click();
+    auto* order = find<ui::OrderDialog>(shell);
+    find<QAbstractButton>(*order, "orderProductRow")->click();
+    find<QToolButton>(*find<QWidget>(*order, "orderQuantity"), "counterIncrease")->click();
+    for (QScrollArea* area : order->findChildren<QScrollArea*>())
+        area->ensureWidgetVisible(find<QWidget>(*order, "orderNotesInput"));
+    tour.shot(shell, QStringLiteral("dialog-order.png"));
+    closeTopDialog(shell);
+    find<QAbstractButton>(shell, "splitBillButton")->click();
+    auto* split = find<ui::SplitDialog>(shell);
+    split->manualSwitch()->toggle()->click();
+    split->amountsInput()->setText(QStringLiteral("40، 35.5"));
+    emit split->amountsInput()->textEdited(split->amountsInput()->text());
+    tour.shot(shell, QStringLiteral("dialog-split-manual.png"));
+    closeDialogs(shell);
+
+    state.navigate(ui::pages::kOperations);
+    tour.shot(shell, QStringLiteral("operations.png"));
+    auto* content = find<QScrollArea>(shell, "contentArea");
+    content->ensureWidgetVisible(find<QWidget>(shell, "controllerGrid"), 0, 0);
+    tour.shot(shell, QStringLiteral("operations-controllers.png"));
+    find<QAbstractButton>(shell, "newQueueButton")->click();
+    tour.shot(shell, QStringLiteral("dialog-queue.png"));
+    closeDialogs(shell);
+}
+
 void tourCustomersAndStaff(Tour& tour, ui::ShopApp& shell) {
     ui::ShopAppState& state = shell.state();
     state.navigate(ui::pages::kCustomers);
@@ -385,6 +453,7 @@ void tourTheLivedInShop(Tour& tour, const QString& dataDir) {
 
     tourBookings(tour, shell);
     tourCustomersAndStaff(tour, shell);
+    tourFoodGroupsAndFloor(tour, shell);
     if (!application.backup)
         throw std::runtime_error("the backup service did not start");
     tourTheOwnerPages(tour, shell, *application.backup);

@@ -9,11 +9,11 @@
 #include "ui/pages/customers/customer_dialog.h"
 #include "ui/pages/customers/customer_row.h"
 #include "ui/pages/customers/customers_page.h"
+#include "ui/sessions/session_row.h"
 #include "ui/shell/page_registry.h"
 #include "ui/shell/shop_app.h"
 #include "ui/shell/shop_app_state.h"
 #include "ui/widgets/empty_panel.h"
-#include "ui/widgets/list_row.h"
 #include "ui/widgets/text_field.h"
 
 #include <QLabel>
@@ -117,7 +117,7 @@ private slots:
         QVERIFY(detail);
         QVERIFY2(!detail->submitButton(), "nothing to save");
         QCOMPARE(detail->countLabel()->text(), QStringLiteral("2 جلسات مسجلة"));
-        const QList<ListRow*> rows = detail->findChildren<ListRow*>("customerSessionRow");
+        const QList<SessionRow*> rows = detail->findChildren<SessionRow*>("customerSessionRow");
         QCOMPARE(rows.size(), qsizetype(2));
         QSignalSpy opened(&counter.shell.app.state(), &ShopAppState::sessionRequested);
         rows.front()->click();

@@ -7,6 +7,7 @@
 #include "ui/pages/login/account_actions.h"
 #include "ui/pages/login/login_screen.h"
 #include "ui/pages/page.h"
+#include "ui/sessions/session_row.h"
 #include "ui/shell/app_header.h"
 #include "ui/shell/page_registry.h"
 #include "ui/shell/shop_app.h"
@@ -141,7 +142,7 @@ private slots:
         QCOMPARE(results->findChildren<DeviceCard*>().size(), 2);
         for (const DeviceCard* card : results->findChildren<DeviceCard*>())
             QVERIFY(card->isVisible());
-        QCOMPARE(results->findChildren<ListRow*>("sessionResult").size(), 1);
+        QCOMPARE(results->findChildren<SessionRow*>("sessionResult").size(), 1);
         // A deleted customer never appears, even though its phone matches.
         QCOMPARE(results->findChildren<QWidget*>("customerResult").size(), 0);
         QCOMPARE(field->text(), QStringLiteral("PS"));

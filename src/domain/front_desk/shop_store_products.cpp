@@ -1,10 +1,12 @@
 // The food and drinks menu and the orders put on a running session's bill. An order copies the
 // product's name, category and price, so later edits of the menu never change a bill.
+#include "core/base64.h"
 #include "core/ids.h"
 #include "core/record.h"
 #include "core/stamp.h"
 #include "core/state_error.h"
 #include "core/unicode_text.h"
+#include "domain/accounts/record_validation.h"
 #include "domain/front_desk/front_desk_texts.h"
 #include "domain/record_kinds.h"
 #include "domain/shop_store.h"
@@ -34,6 +36,10 @@ Completion ShopStore::saveProduct(ProductFields product) {
             throw StateError("أدخل اسم الصنف وتصنيفه وسعرًا صحيحًا");
         if (product.image && characterCount(*product.image) > kMaxImage)
             throw StateError("صورة الصنف أكبر من الحجم المسموح");
+        // A picture that is not Base64 would be stored, and the record check would later refuse the
+        // whole shop's data (a parked shop could not be switched back in): refuse it here, in its words.
+        if (product.image && !isBase64(*product.image))
+            throw StateError(std::string(kBadImageEncoding));
         for (const Json* other : records.ofKind("product"))
             if (!isDeleted(*other) && text(*other, "name") == name &&
                 (!product.id || text(*other, "id") != *product.id))

@@ -5,6 +5,7 @@
 #include "domain/billing/session_totals.h"
 #include "domain/shop_store.h"
 #include "domain/store_values.h"
+#include "ui/pages/food/order_dialog.h"
 #include "ui/sessions/leg_card.h"
 #include "ui/sessions/order_list.h"
 #include "ui/sessions/split_dialog.h"
@@ -101,8 +102,11 @@ QWidget* SessionDialog::buildButtons(QWidget* parent) {
         bottomButton(QStringLiteral("إضافة جهاز"), ButtonKind::Outlined, icons::kAdd, "addDeviceButton", buttons);
     m_split = bottomButton(QStringLiteral("تقسيم الحساب"), ButtonKind::Outlined, icons::kCallSplit, "splitBillButton",
                            buttons);
+    m_addOrder =
+        bottomButton(QStringLiteral("إضافة طلب"), ButtonKind::Outlined, icons::kLocalCafe, "addOrderButton", buttons);
     row->addWidget(m_addDevice, 1);
     row->addWidget(m_split, 1);
+    row->addWidget(m_addOrder, 1);
     column->addLayout(row);
     m_finish = bottomButton(QStringLiteral("إنهاء الجلسة بالكامل"), ButtonKind::Filled, nullptr, "finishSessionButton",
                             buttons);
@@ -117,6 +121,7 @@ QWidget* SessionDialog::buildButtons(QWidget* parent) {
     });
     connect(m_split, &QPushButton::clicked, this,
             [this] { (new SplitDialog(m_app, sessionTotal(m_store, m_sessionId)))->open(); });
+    connect(m_addOrder, &QPushButton::clicked, this, [this] { (new OrderDialog(m_app, m_sessionId))->open(); });
     connect(m_finish, &QPushButton::clicked, this, [this] { m_app.openFinish(QString::fromStdString(m_sessionId)); });
     connect(m_undo, &QPushButton::clicked, this, [this] {
         ShopStore* store = &m_store;
@@ -169,6 +174,7 @@ void SessionDialog::refill() {
     m_orders->setSession(m_sessionId);
     const bool open = !has(session, "closed") && !isDeleted(session);
     m_addDevice->setVisible(open && flag(session, "isGroup") && m_store.can("start"));
+    m_addOrder->setVisible(open && m_store.can("orders"));
     m_finish->setVisible(open && m_store.can("finish"));
     tick();
     if (reordered || hadOrders != m_orders->isVisibleTo(this))

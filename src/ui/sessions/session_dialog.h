@@ -23,7 +23,7 @@ class OrderList;
 class ShopAppState;
 
 // One session, live: a card per leg (running and finished), the orders on its bill, the total,
-// and the buttons that add a device to a group, split the bill, finish the whole session or take
+// and the buttons that add a device to a group, split the bill, take an order, finish the whole session or take
 // a finish back within its two minutes. It reads the session from the store on every change of
 // the records, so what the dialogs it opens change shows at once, and moves its clocks, prices and
 // the undo button with the window's one-second tick.
@@ -45,6 +45,7 @@ public:
     QLabel* totalLabel() const { return m_total; }
     QPushButton* addDeviceButton() const { return m_addDevice; }
     QPushButton* splitButton() const { return m_split; }
+    QPushButton* addOrderButton() const { return m_addOrder; }
     QPushButton* finishButton() const { return m_finish; }
     QPushButton* undoButton() const { return m_undo; }
 
@@ -66,6 +67,7 @@ private:
     QLabel* m_total;
     QPushButton* m_addDevice;
     QPushButton* m_split;
+    QPushButton* m_addOrder;
     QPushButton* m_finish;
     QPushButton* m_undo;
 };

@@ -1,5 +1,6 @@
 #include "ui/sessions/split_dialog.h"
 
+#include "domain/front_desk/price_input.h"
 #include "domain/shop_store.h"
 #include "domain/store_values.h"
 #include "ui/shell/shop_app_state.h"
@@ -65,11 +66,11 @@ std::int64_t SplitDialog::sumOfTyped(const QString& amounts) {
     static const QRegularExpression commas(QStringLiteral("[,،]"));
     std::int64_t sum = 0;
     for (const QString& piece : amounts.split(commas)) {
-        bool number = false;
-        const double units = piece.trimmed().toDouble(&number);
+        // Rounded on the digits as typed, so 1.005 is 101 hundredths (binary arithmetic makes 100).
+        const std::optional<double> units = readDecimal(piece.trimmed().toStdString());
         // Amounts beyond any bill count as nothing rather than overflowing the sum.
-        if (number && std::fabs(units) < 1e12)
-            sum += static_cast<std::int64_t>(std::round(units * 100)); // halves away from zero
+        if (units && std::fabs(*units) < 1e12)
+            sum += roundedTimes(*units, 100).value_or(0);
     }
     return sum;
 }

@@ -8,6 +8,9 @@
 #include "ui/pages/customers/customers_page.h"
 #include "ui/pages/dashboard/dashboard_page.h"
 #include "ui/pages/devices/devices_page.h"
+#include "ui/pages/food/food_page.h"
+#include "ui/pages/groups/groups_page.h"
+#include "ui/pages/operations/operations_page.h"
 #include "ui/pages/placeholder_page.h"
 #include "ui/pages/protection/protection_page.h"
 #include "ui/pages/settings/settings_page.h"
@@ -44,6 +47,15 @@ Page* settings(ShopAppState& state) {
 Page* about(ShopAppState& state) {
     return new AboutPage(state);
 }
+Page* groups(ShopAppState& state) {
+    return new GroupsPage(state);
+}
+Page* operations(ShopAppState& state) {
+    return new OperationsPage(state);
+}
+Page* food(ShopAppState& state) {
+    return new FoodPage(state);
+}
 
 } // namespace
 
@@ -53,7 +65,7 @@ const std::vector<PageEntry>& pageTable() {
         {kDashboard, QStringLiteral("dashboard"), QStringLiteral("dashboard"), QStringLiteral("نظرة مباشرة"),
          PageAccess::Everyone, dashboard},
         {kGroups, QStringLiteral("groups"), QStringLiteral("groups"), QStringLiteral("المجموعات"), PageAccess::Everyone,
-         placeholder<kGroups>},
+         groups},
         {kBookings, QStringLiteral("bookings"), QStringLiteral("bookings"), QStringLiteral("الحجوزات"),
          PageAccess::Everyone, bookings},
         {kDevices, QStringLiteral("devices"), QStringLiteral("devices"), QStringLiteral("الأجهزة"),
@@ -73,9 +85,9 @@ const std::vector<PageEntry>& pageTable() {
         {kSettings, QStringLiteral("settings"), QStringLiteral("settings"), QStringLiteral("الإعدادات"),
          PageAccess::OwnerOnly, settings},
         {kFood, QStringLiteral("food"), QStringLiteral("food"), QStringLiteral("المأكولات والمشروبات"),
-         PageAccess::Everyone, placeholder<kFood>},
+         PageAccess::Everyone, food},
         {kOperations, QStringLiteral("operations"), QStringLiteral("operations"), QStringLiteral("تشغيل الصالة"),
-         PageAccess::Everyone, placeholder<kOperations>},
+         PageAccess::Everyone, operations},
         // The about page has no image of its own: it shows the settings image.
         {kAbout, QStringLiteral("about"), QStringLiteral("settings"), QStringLiteral("حول KORVANTA"),
          PageAccess::Everyone, about},

@@ -1,17 +1,12 @@
 #include "ui/pages/customers/customer_detail_dialog.h"
 
 #include "core/record.h"
-#include "domain/billing/session_totals.h"
 #include "domain/record_kinds.h"
 #include "domain/shop_store.h"
-#include "domain/store_values.h"
+#include "ui/sessions/session_row.h"
 #include "ui/shell/shop_app_state.h"
-#include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/controls.h"
-#include "ui/widgets/list_row.h"
-#include "ui/widgets/material_icon.h"
-#include "ui/widgets/store_time.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -25,14 +20,6 @@ QString subtitleOf(const Json& customer) {
         if (const QString part = QString::fromStdString(text(customer, key)); !part.isEmpty())
             parts << part;
     return parts.join(QStringLiteral(" • "));
-}
-
-// "03/06 • 18:00" and the bill, or that the session is still running.
-QString sessionLine(ShopAppState& app, const Json& session) {
-    const std::optional<QDateTime> start = localDateTimeOf(textView(session, "start"));
-    return start
-               ? start->toString(QStringLiteral("MM/dd")) + QStringLiteral(" • ") + app.time(textView(session, "start"))
-               : QString();
 }
 
 } // namespace
@@ -62,16 +49,10 @@ CustomerDetailDialog::CustomerDetailDialog(ShopAppState& state, const RecordPtr&
     m_count->setObjectName(QStringLiteral("customerSessionCount"));
     column->addWidget(m_count);
     for (const RecordPtr& session : sessions) {
-        const bool open = !has(*session, "closed") || text(*session, "closed").empty();
-        const QString id = QString::fromStdString(text(*session, "id"));
-        const QString bill = open ? QStringLiteral("جلسة جارية")
-                                  : QString::fromStdString(money(store, sessionTotal(store, text(*session, "id"))));
-        auto* row = new ListRow(
-            new MaterialIcon(QString::fromLatin1(flag(*session, "isGroup") ? icons::kGroups : icons::kPerson), 22,
-                             theme::colour(theme::Role::Accent)),
-            sessionLine(state, *session), bill, body);
+        auto* row = new SessionRow(state, body);
         row->setObjectName(QStringLiteral("customerSessionRow"));
-        connect(row, &ListRow::clicked, &state, [&state, id] { state.openSession(id); });
+        row->setSession(session);
+        connect(&state, &ShopAppState::ticked, row, &SessionRow::tick); // a running visit's bill moves
         column->addWidget(row);
     }
     column->addStretch();

@@ -4,13 +4,12 @@
 #include "ui/pages/bookings/booking_row.h"
 #include "ui/pages/customers/customer_row.h"
 #include "ui/pages/dashboard/device_board.h"
+#include "ui/sessions/session_row.h"
 #include "ui/shell/shop_app_state.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/controls.h"
 #include "ui/widgets/empty_panel.h"
-#include "ui/widgets/list_row.h"
-#include "ui/widgets/material_icon.h"
 #include "ui/widgets/page_title.h"
 #include "ui/widgets/record_text.h"
 
@@ -61,17 +60,13 @@ void SearchResultsPage::refill() {
         delete item->widget();
         delete item;
     }
-    const auto addRow = [&](const char* icon, Role colour, const QString& title, const QString& subtitle,
-                            const char* name) {
-        auto* row =
-            new ListRow(new MaterialIcon(QString::fromLatin1(icon), 24, theme::colour(colour)), title, subtitle);
-        row->setObjectName(QString::fromLatin1(name));
+    for (const RecordPtr& session : hits.sessions) {
+        auto* row = new SessionRow(state());
+        row->setObjectName(QStringLiteral("sessionResult"));
+        row->setSession(session);
         m_rowsLayout->addWidget(row);
         row->show();
-    };
-    for (const RecordPtr& session : hits.sessions)
-        addRow(flag(*session, "isGroup") ? icons::kGroups : icons::kPerson, Role::Accent, recordText(*session, "name"),
-               has(*session, "start") ? state().time(text(*session, "start")) : QString(), "sessionResult");
+    }
     for (const RecordPtr& booking : hits.bookings) {
         auto* row = new BookingRow(state());
         row->setObjectName(QStringLiteral("bookingResult"));
@@ -91,6 +86,8 @@ void SearchResultsPage::refill() {
 
 void SearchResultsPage::refreshLive() {
     m_devices->tick(state().store().clock().now());
+    for (SessionRow* row : m_rows->findChildren<SessionRow*>())
+        row->tick();
 }
 
 } // namespace korvanta::ui
