@@ -32,6 +32,8 @@ public:
     OfflineBackup* backup() const override { return nullptr; }
     SessionNotifications* notifications() const override { return nullptr; }
     const printing::ReceiptPrinter& printer() const override { return m_printer; }
+    // The floor never shows the about page; an empty answer serves.
+    void readPackageInfo(std::function<void(ui::PackageInfo)> done) const override { done({}); }
 
 private:
     printing::ReceiptPrinter m_printer;

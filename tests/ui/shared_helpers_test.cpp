@@ -190,6 +190,16 @@ private slots:
         QCOMPARE(title.findChild<KorvantaNavIcon*>()->name(), QStringLiteral("dashboard"));
     }
 
+    void aSubtitleThatFitsStaysOnOneLineUnderAShortTitle() {
+        PageTitle title(QStringLiteral("settings"), QStringLiteral("حول KORVANTA"),
+                        QStringLiteral("معلومات التطبيق والإصدار وبيانات المطور."));
+        title.resize(1000, 160);
+        title.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&title));
+        QLabel* subtitle = title.subtitleLabel();
+        QVERIFY(subtitle->height() < 2 * subtitle->fontMetrics().lineSpacing());
+    }
+
     void aStatTileUpdatesItsFigureInPlace() {
         StatTile tile(QStringLiteral("الأجهزة المشغولة"), QStringLiteral("3"), QStringLiteral("من 8 جهاز في الصالة"),
                       QStringLiteral("sports_esports_outlined"), theme::colour(theme::Role::Info), 240);

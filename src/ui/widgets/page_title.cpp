@@ -13,6 +13,7 @@ namespace korvanta::ui {
 namespace {
 constexpr int kAcross = 22;
 constexpr int kDown = 15;
+constexpr int kLongestLine = 560; // a subtitle longer than this wraps
 } // namespace
 
 PageTitle::PageTitle(const QString& navKey, const QString& title, const QString& subtitle, QWidget* action,
@@ -32,6 +33,9 @@ PageTitle::PageTitle(const QString& navKey, const QString& title, const QString&
     m_subtitle->setObjectName(QStringLiteral("pageSubtitleText"));
     m_subtitle->setWordWrap(true);
     m_subtitle->setVisible(!subtitle.isEmpty());
+    // A wrapping label asks for a narrow width of its own; a subtitle that fits on one line within
+    // the block's width keeps that line instead of breaking early.
+    m_subtitle->setMinimumWidth(qMin(m_subtitle->fontMetrics().horizontalAdvance(subtitle) + 2, kLongestLine));
     texts->addWidget(m_title);
     texts->addWidget(m_subtitle);
     row->addLayout(texts, 1);
