@@ -126,14 +126,22 @@ int receiptRenderCommand(const std::vector<std::string>& args, std::ostream& out
         err << "cannot read " << args[0] << "\n";
         return kUnreadable;
     }
-    std::vector<printing::PrintedElement> elements;
+    // Refused before reading: the whole capture would otherwise sit in memory first.
+    if (input.size() > printing::kLargestEscPosStream) {
+        err << args[0] << " is too large to render: " << input.size() << " bytes, and captures of at most "
+            << printing::kLargestEscPosStream << " bytes (16 MiB) are read\n";
+        return kUnreadable;
+    }
+    QImage paper;
     try {
-        elements = printing::decodeEscPos(input.readAll());
+        paper = printing::renderPaper(printing::decodeEscPos(input.readAll()));
     } catch (const printing::EscPosFormatError& error) {
         err << args[0] << " is not an ESC/POS stream this tool can follow: " << error.what() << "\n";
         return kUnreadable;
+    } catch (const printing::EscPosTooLarge& error) {
+        err << args[0] << " is too large to render: " << error.what() << "\n";
+        return kUnreadable;
     }
-    const QImage paper = printing::renderPaper(elements);
 
     QSaveFile output(QString::fromStdString(options->at("png")));
     if (!output.open(QIODevice::WriteOnly) || !paper.save(&output, "PNG") || !output.commit()) {

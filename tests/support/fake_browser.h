@@ -42,12 +42,9 @@ private:
         QNetworkReply* consent = m_network.get(request);
         QObject::connect(consent, &QNetworkReply::finished, &m_network, [this, consent] {
             consent->deleteLater();
-            QUrl redirect(QString::fromUtf8(consent->rawHeader("Location")));
+            const QUrl redirect(QString::fromUtf8(consent->rawHeader("Location")));
             if (!redirect.isValid() || redirect.isEmpty())
                 return;
-            // The listener is on 127.0.0.1; the name "localhost" may also mean ::1 on this machine.
-            if (redirect.host() == QLatin1String("localhost"))
-                redirect.setHost(QStringLiteral("127.0.0.1"));
             if (preconnects)
                 idle.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(redirect.port()));
             QNetworkReply* landing = m_network.get(QNetworkRequest(redirect));

@@ -21,6 +21,8 @@ QByteArray reason(int status) {
         return "No Content";
     case 302:
         return "Found";
+    case 308:
+        return "Resume Incomplete";
     case 400:
         return "Bad Request";
     case 401:
@@ -98,40 +100,115 @@ std::vector<std::string> FakeGoogleService::fileIdsOf(const std::string& device)
     return ids;
 }
 
+namespace {
+
+// The request head at the start of buffer; its end (past the blank line) in headEnd, -1 when incomplete.
+FakeGoogleService::Request parseHead(const QByteArray& buffer, qsizetype& headEnd) {
+    FakeGoogleService::Request request;
+    headEnd = buffer.indexOf("\r\n\r\n");
+    if (headEnd < 0)
+        return request;
+    const QList<QByteArray> lines = buffer.left(headEnd).split('\n');
+    const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
+    request.method = requestLine.value(0);
+    const QUrl target(QStringLiteral("http://127.0.0.1") + QString::fromLatin1(requestLine.value(1)));
+    request.path = target.path();
+    request.query = QUrlQuery(target);
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const qsizetype colon = lines[i].indexOf(':');
+        if (colon > 0)
+            request.headers[lines[i].left(colon).trimmed().toLower()] = lines[i].mid(colon + 1).trimmed();
+    }
+    headEnd += 4;
+    return request;
+}
+
+bool isWholeContent(const FakeGoogleService::Request& request) {
+    return request.method == "PUT" && !request.queryValue(QStringLiteral("upload_id")).isEmpty() &&
+           request.header("content-range").isEmpty();
+}
+
+} // namespace
+
 void FakeGoogleService::accept() {
     while (QTcpSocket* socket = m_server.nextPendingConnection()) {
         QObject::connect(socket, &QTcpSocket::readyRead, &m_server, [this, socket] { read(socket); });
         QObject::connect(socket, &QTcpSocket::disconnected, &m_server, [this, socket] {
             m_buffers.erase(socket);
+            m_allowance.erase(socket);
             socket->deleteLater();
         });
     }
 }
 
+qint64 FakeGoogleService::drip() {
+    const qint64 before = m_bytesRead;
+    for (QTcpSocket* socket : m_server.findChildren<QTcpSocket*>()) {
+        if (socket->state() != QAbstractSocket::ConnectedState)
+            continue;
+        m_allowance[socket] = readPace;
+        read(socket);
+        m_allowance[socket] = 0; // nothing more until the next drip
+    }
+    return m_bytesRead - before;
+}
+
+qint64 FakeGoogleService::stallRoom(const QByteArray& buffer) const {
+    if (stallUploadsAfter < 0)
+        return -1;
+    qsizetype headEnd = 0;
+    const Request request = parseHead(buffer, headEnd);
+    if (headEnd <= 0 || !isWholeContent(request))
+        return -1;
+    return std::max<qint64>(0, stallUploadsAfter - (buffer.size() - headEnd));
+}
+
+void FakeGoogleService::notePartialUpload(const QByteArray& buffer) {
+    qsizetype headEnd = 0;
+    const Request request = parseHead(buffer, headEnd);
+    if (headEnd <= 0 || !isWholeContent(request))
+        return;
+    const std::string session = request.queryValue(QStringLiteral("upload_id")).toStdString();
+    if (m_sessions.count(session) == 1)
+        m_sessionBytes[session] = buffer.mid(headEnd, request.header("content-length").toLongLong());
+}
+
 void FakeGoogleService::read(QTcpSocket* socket) {
     QByteArray& buffer = m_buffers[socket];
-    buffer += socket->readAll();
+    // Unread bytes must stay with the sender, also on a connection opened before the line slowed down.
+    if ((readPace > 0 || stallUploadsAfter >= 0) && socket->readBufferSize() == 0)
+        socket->setReadBufferSize(readPace > 0 ? readPace : 16 * 1024);
     for (;;) {
-        const qsizetype headEnd = buffer.indexOf("\r\n\r\n");
+        qint64 room = readPace > 0 ? m_allowance[socket] : socket->bytesAvailable();
+        // Until the head is in, a stalling server reads in small steps so as not to pass the stall point.
+        const qint64 stall = stallRoom(buffer);
+        if (stall >= 0)
+            room = std::min(room, stall);
+        else if (stallUploadsAfter >= 0 && buffer.indexOf("\r\n\r\n") < 0)
+            room = std::min<qint64>(room, 1);
+        const QByteArray chunk = socket->read(room);
+        if (chunk.isEmpty())
+            break;
+        m_bytesRead += chunk.size();
+        if (readPace > 0)
+            m_allowance[socket] -= chunk.size();
+        buffer += chunk;
+        if (stallUploadsAfter < 0 && readPace == 0)
+            break;
+    }
+    for (;;) {
+        qsizetype headEnd = 0;
+        Request request = parseHead(buffer, headEnd);
         if (headEnd < 0)
             return;
-        const QList<QByteArray> lines = buffer.left(headEnd).split('\n');
-        const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
-        Request request;
-        request.method = requestLine.value(0);
-        const QUrl target(QStringLiteral("http://127.0.0.1") + QString::fromLatin1(requestLine.value(1)));
-        request.path = target.path();
-        request.query = QUrlQuery(target);
-        for (qsizetype i = 1; i < lines.size(); ++i) {
-            const qsizetype colon = lines[i].indexOf(':');
-            if (colon > 0)
-                request.headers[lines[i].left(colon).trimmed().toLower()] = lines[i].mid(colon + 1).trimmed();
-        }
         const qsizetype length = request.header("content-length").toLongLong();
-        if (buffer.size() < headEnd + 4 + length)
+        if (buffer.size() < headEnd + length) {
+            if (stallUploadsAfter >= 0)
+                notePartialUpload(buffer); // what a connection cut off now would leave in the session
             return;
-        request.body = buffer.mid(headEnd + 4, length);
-        buffer.remove(0, headEnd + 4 + length);
+        }
+        request.body = buffer.mid(headEnd, length);
+        buffer.remove(0, headEnd + length);
         requests.push_back(request);
         serve(socket, request);
     }
@@ -243,6 +320,48 @@ void FakeGoogleService::serveToken(QTcpSocket* socket, const Request& request) {
     reply(socket, 200, jsonBody(answer), "application/json; charset=utf-8");
 }
 
+// Content for a resumable session: whole, or from an offset ("Content-Range: bytes FIRST-LAST/SIZE"),
+// or only the question how much arrived ("bytes */SIZE"), answered with 308 and the Range held.
+void FakeGoogleService::serveContent(QTcpSocket* socket, const Request& request) {
+    const std::string id = request.queryValue(QStringLiteral("upload_id")).toStdString();
+    const auto session = m_sessions.find(id);
+    if (session == m_sessions.end())
+        return reply(socket, 404, "{}");
+    QByteArray& received = m_sessionBytes[id];
+    const QByteArray range = request.header("content-range");
+    qsizetype size = request.body.size();
+    if (range.isEmpty()) {
+        received = request.body;
+    } else {
+        const QList<QByteArray> parts = range.mid(6).split('/');
+        size = parts.value(1).toLongLong();
+        if (!range.startsWith("bytes ") || parts.size() != 2)
+            return reply(socket, 400, "{}");
+        if (parts[0] != "*") {
+            if (parts[0].split('-').value(0).toLongLong() != received.size())
+                return reply(socket, 400, jsonBody({{"error", "content does not continue what arrived"}}));
+            received += request.body;
+        }
+    }
+    if (received.size() < size) {
+        std::vector<std::pair<QByteArray, QByteArray>> held;
+        if (!received.isEmpty())
+            held.emplace_back("Range", "bytes=0-" + QByteArray::number(received.size() - 1));
+        return reply(socket, 308, {}, "text/plain", held);
+    }
+    File file;
+    file.id = "file" + std::to_string(++m_fileCounter);
+    file.name = session->second.value("name", "");
+    file.createdTime = nextCreatedTime();
+    file.appProperties = session->second.value("appProperties", Json::object());
+    file.metadata = session->second;
+    file.content = received;
+    m_sessions.erase(session);
+    m_sessionBytes.erase(id);
+    files.push_back(file);
+    reply(socket, 200, jsonBody({{"id", file.id}}));
+}
+
 void FakeGoogleService::serveDrive(QTcpSocket* socket, const Request& request) {
     const QString filesPath = QStringLiteral("/drive/v3/files");
     if (request.method == "POST" && request.path == QLatin1String("/upload/drive/v3/files") &&
@@ -259,21 +378,8 @@ void FakeGoogleService::serveDrive(QTcpSocket* socket, const Request& request) {
         const QString given = uploadLocationOverride.isEmpty() ? location.toString() : uploadLocationOverride;
         return reply(socket, 200, {}, "text/plain", {{"Location", given.toUtf8()}});
     }
-    if (request.method == "PUT" && request.path == QLatin1String("/upload/drive/v3/files")) {
-        const auto session = m_sessions.find(request.queryValue(QStringLiteral("upload_id")).toStdString());
-        if (session == m_sessions.end())
-            return reply(socket, 404, "{}");
-        File file;
-        file.id = "file" + std::to_string(++m_fileCounter);
-        file.name = session->second.value("name", "");
-        file.createdTime = nextCreatedTime();
-        file.appProperties = session->second.value("appProperties", Json::object());
-        file.metadata = session->second;
-        file.content = request.body;
-        m_sessions.erase(session);
-        files.push_back(file);
-        return reply(socket, 200, jsonBody({{"id", file.id}}));
-    }
+    if (request.method == "PUT" && request.path == QLatin1String("/upload/drive/v3/files"))
+        return serveContent(socket, request);
     if (request.method == "GET" && request.path == filesPath) {
         if (request.queryValue(QStringLiteral("spaces")) != QLatin1String("appDataFolder") ||
             request.queryValue(QStringLiteral("q")) != QLatin1String("trashed = false and name contains 'korvanta-'") ||

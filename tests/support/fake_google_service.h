@@ -80,6 +80,21 @@ public:
     std::string lastRefreshToken() const { return m_lastRefreshToken; }
     int tokensIssued() const { return m_tokenCounter; }
 
+    // A slow line: when readPace is set before the requests, every connection reads at most that
+    // many bytes each time the test calls drip(), which gives the number of bytes read.
+    qint64 readPace = 0;
+    qint64 drip();
+    // A server that hangs: a PUT carrying a whole upload's content is no longer read after this
+    // many bytes of it; what arrived stays in the session, as Drive keeps it.
+    qint64 stallUploadsAfter = -1;
+    // Bytes of content held by upload sessions not yet complete.
+    qsizetype heldBytes() const {
+        qsizetype held = 0;
+        for (const auto& [session, bytes] : m_sessionBytes)
+            held += bytes.size();
+        return held;
+    }
+
     // Drive.
     std::vector<File> files;        // kept in upload order
     QString uploadLocationOverride; // when set, the upload session address given out
@@ -90,6 +105,9 @@ public:
 private:
     void accept();
     void read(QTcpSocket* socket);
+    qint64 stallRoom(const QByteArray& buffer) const; // bytes that may still be read; -1 for any
+    void notePartialUpload(const QByteArray& buffer);
+    void serveContent(QTcpSocket* socket, const Request& request);
     void serve(QTcpSocket* socket, const Request& request);
     void reply(QTcpSocket* socket, int status, const QByteArray& body,
                const QByteArray& contentType = "application/json",
@@ -110,6 +128,8 @@ private:
 
     QTcpServer m_server;
     std::map<QTcpSocket*, QByteArray> m_buffers;
+    std::map<QTcpSocket*, qint64> m_allowance; // bytes each connection may still read, with readPace
+    qint64 m_bytesRead = 0;
     std::vector<Forced> m_forced;
     // Sign-in state.
     std::map<std::string, std::pair<std::string, std::string>> m_codes; // code -> (challenge, redirect)
@@ -119,7 +139,8 @@ private:
     int m_tokenCounter = 0;
     int m_codeCounter = 0;
     // Drive state.
-    std::map<std::string, Json> m_sessions; // upload session id -> metadata
+    std::map<std::string, Json> m_sessions;           // upload session id -> metadata
+    std::map<std::string, QByteArray> m_sessionBytes; // upload session id -> content received so far
     int m_fileCounter = 0;
     int m_sessionCounter = 0;
     std::int64_t m_minutes = 0;

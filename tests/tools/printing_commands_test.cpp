@@ -142,6 +142,12 @@ private slots:
         QTest::addColumn<QString>("err");
         QTest::newRow("not ESC/POS") << QByteArray("\x89PNG\r\n\x1a\n", 8) << "is not an ESC/POS stream";
         QTest::newRow("cut short") << QByteArray("\x1dv0\x00\x30\x00\x10\x00", 8) << "is not an ESC/POS stream";
+        // Each of these once took memory out of all proportion to a receipt.
+        QTest::newRow("a capture beyond 16 MiB")
+            << QByteArray(printing::kLargestEscPosStream + 1, 'x') << "is too large to render: 16777217 bytes";
+        QTest::newRow("an image wider than any paper")
+            << QByteArray("\x1dv0\x00\xc8\x00\x01\x00", 8) + QByteArray(200, '\xff') << "1600 dots wide";
+        QTest::newRow("paper longer than eight metres") << QByteArray("\x1b\x64\xff").repeated(9) << "dots long";
     }
 
     void refusesWhatItCannotRender() {

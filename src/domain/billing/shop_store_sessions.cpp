@@ -35,12 +35,14 @@ std::optional<TimePoint> plusMinutes(TimePoint time, std::int64_t minutes) {
 // A map keeps one entry per device: its first place, its last players.
 DevicePlayers distinctDevices(const DevicePlayers& devices) {
     DevicePlayers distinct;
-    for (const auto& [deviceId, players] : devices) {
+    for (const auto& device : devices) {
+        // Not a structured binding: clang 14, which builds the fuzz targets, cannot capture one.
+        const auto& deviceId = device.first;
         auto same = std::find_if(distinct.begin(), distinct.end(), [&](const auto& e) { return e.first == deviceId; });
         if (same == distinct.end())
-            distinct.emplace_back(deviceId, players);
+            distinct.emplace_back(deviceId, device.second);
         else
-            same->second = players;
+            same->second = device.second;
     }
     return distinct;
 }

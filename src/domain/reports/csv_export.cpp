@@ -55,7 +55,8 @@ const Json& orEmpty(const RecordPtr& record) {
 
 std::string csvCell(std::string_view text) {
     std::string cell = "\"";
-    if (!text.empty() && (text.front() == '=' || text.front() == '+' || text.front() == '@' || text.front() == '-'))
+    // Spreadsheets read a cell led by a TAB or CR like one led by "=", so those are defused too.
+    if (!text.empty() && std::string_view("=+@-\t\r").find(text.front()) != std::string_view::npos)
         cell += '\'';
     for (const char c : text) {
         if (c == '"')

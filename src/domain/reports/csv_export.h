@@ -16,7 +16,7 @@ class ShopStore;
 // The day's export for a spreadsheet: UTF-8 with a byte-order mark, CR LF between lines and none
 // after the last, nine quoted cells a line: the header, one line per finished leg, one line per
 // sold order. Cells come from records typed at the counter, so a cell can neither start a formula
-// (an apostrophe goes before a leading "=", "+", "@" or "-") nor break the line structure (quotes
+// (an apostrophe goes before a leading "=", "+", "@", "-", TAB or CR) nor break the line structure (quotes
 // are doubled and line breaks inside a cell become blanks).
 
 // One cell as written, quotes included.

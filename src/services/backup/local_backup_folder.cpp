@@ -6,7 +6,9 @@
 #include <QFile>
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 
 #ifdef Q_OS_UNIX
@@ -42,6 +44,16 @@ void syncFolder([[maybe_unused]] const QString& path) {
 #endif
 }
 
+// The milliseconds of "kr-<milliseconds>-<generation>.krbackup"; none when the name has no number there.
+std::optional<std::int64_t> writtenAt(std::string_view name) {
+    name.remove_prefix(kPrefix.size());
+    std::int64_t milliseconds = 0;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), milliseconds);
+    if (error != std::errc() || end == name.data())
+        return std::nullopt;
+    return milliseconds;
+}
+
 } // namespace
 
 LocalBackupFolder::LocalBackupFolder(QString dataDirectory) : m_dataDirectory(std::move(dataDirectory)) {}
@@ -65,7 +77,7 @@ QString LocalBackupFolder::directory() const {
     return path;
 }
 
-void LocalBackupFolder::write(const std::string& name, const std::string& text) const {
+void LocalBackupFolder::write(const std::string& name, const std::string& text, TimePoint now) const {
     requireBackupName(name);
     const QDir folder(directory());
     const QString target = folder.filePath(QString::fromStdString(name));
@@ -90,9 +102,25 @@ void LocalBackupFolder::write(const std::string& name, const std::string& text) 
     }
     syncFolder(folder.path());
 
-    const std::vector<std::string> all = names();
-    for (std::size_t i = kKept; i < all.size(); ++i)
-        QFile::remove(folder.filePath(QString::fromStdString(all[i])));
+    std::vector<std::string> others = names();
+    std::erase(others, name);
+    others = keepingOrder(std::move(others), now);
+    for (std::size_t i = kKept - 1; i < others.size(); ++i)
+        QFile::remove(folder.filePath(QString::fromStdString(others[i])));
+}
+
+std::vector<std::string> LocalBackupFolder::keepingOrder(std::vector<std::string> names, TimePoint now) {
+    const std::int64_t latest =
+        std::chrono::floor<std::chrono::milliseconds>(now + kFutureMargin).time_since_epoch().count();
+    auto rank = [latest](const std::string& name) {
+        const std::optional<std::int64_t> written = writtenAt(name);
+        // Undated and future-dated names rank below every plausible one, among themselves by date.
+        const bool plausible = written && *written <= latest;
+        return std::pair(plausible, written.value_or(-1));
+    };
+    std::stable_sort(names.begin(), names.end(),
+                     [&](const std::string& a, const std::string& b) { return rank(a) > rank(b); });
+    return names;
 }
 
 std::vector<std::string> LocalBackupFolder::names() const {

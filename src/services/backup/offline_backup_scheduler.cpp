@@ -114,16 +114,17 @@ void OfflineBackup::afterSnapshot(const std::shared_ptr<Pass>& pass) {
                    (pass->forceCloud || uploadDue());
     if (!pass->writeLocal && !pass->upload)
         return finishPass(pass, nullptr);
+    const TimePoint now = m_clock.now();
     if (pass->writeLocal) {
-        const auto milliseconds = std::chrono::floor<std::chrono::milliseconds>(m_clock.now()).time_since_epoch();
+        const auto milliseconds = std::chrono::floor<std::chrono::milliseconds>(now).time_since_epoch();
         pass->fileName = LocalBackupFolder::backupName(milliseconds.count(), generation);
     }
     // One encryption per pass: the local file and the upload carry the same envelope.
     m_jobs.run<std::string>(
-        [snapshot = pass->snapshot, key = m_recoveryKey, folder = m_folder, name = pass->fileName] {
+        [snapshot = pass->snapshot, key = m_recoveryKey, folder = m_folder, name = pass->fileName, now] {
             std::string envelope = BackupCodec::encrypt(snapshot.data(), key);
             if (!name.empty())
-                folder.write(name, envelope);
+                folder.write(name, envelope, now);
             return envelope;
         },
         [this, pass](std::string envelope, std::exception_ptr error) {

@@ -8,6 +8,7 @@
 #include "services/drive/browser_launcher.h"
 #include "services/drive/drive_messages.h"
 
+#include <optional>
 #include <regex>
 
 namespace korvanta {
@@ -21,6 +22,20 @@ std::exception_ptr statusRefusal(int status) {
 
 std::string backupFileName(const std::string& deviceId, std::int64_t generation, std::int64_t milliseconds) {
     return "korvanta-" + deviceId + "-" + std::to_string(generation) + "-" + std::to_string(milliseconds) + ".krbackup";
+}
+
+// How much of the content a session holds, from its "Range: bytes=0-LAST" answer (none: nothing
+// yet); nothing when the range is not a start of the content.
+std::optional<qsizetype> receivedBytes(const QByteArray& range, qsizetype size) {
+    if (range.isEmpty())
+        return 0;
+    if (!range.startsWith("bytes=0-"))
+        return std::nullopt;
+    bool isNumber = false;
+    const qlonglong last = range.mid(8).toLongLong(&isNumber);
+    if (!isNumber || last < 0 || last >= size)
+        return std::nullopt;
+    return static_cast<qsizetype>(last + 1);
 }
 
 bool isValidFileId(const std::string& id) {
@@ -53,12 +68,14 @@ void DriveBackup::_headers(const std::string& email, DriveDesktopAuth::HeadersDo
     m_auth.headers(email, std::move(done));
 }
 
-void DriveBackup::_send(const std::string& email, RequestBuilder build, HttpExchange::Done done) {
-    attempt(email, std::move(build), /*retried=*/false, std::move(done));
+void DriveBackup::_send(const std::string& email, RequestBuilder build, HttpExchange::Done done,
+                        bool incompleteIsAnswer) {
+    attempt(email, std::move(build), /*retried=*/false, incompleteIsAnswer, std::move(done));
 }
 
-void DriveBackup::attempt(const std::string& email, RequestBuilder build, bool retried, HttpExchange::Done done) {
-    _headers(email, [this, alive = std::weak_ptr<bool>(m_alive), email, build, retried,
+void DriveBackup::attempt(const std::string& email, RequestBuilder build, bool retried, bool incompleteIsAnswer,
+                          HttpExchange::Done done) {
+    _headers(email, [this, alive = std::weak_ptr<bool>(m_alive), email, build, retried, incompleteIsAnswer,
                      done](HttpHeaders authorization, std::exception_ptr error) {
         if (alive.expired())
             return;
@@ -67,16 +84,18 @@ void DriveBackup::attempt(const std::string& email, RequestBuilder build, bool r
         HttpRequest request = build();
         request.headers.insert(request.headers.end(), authorization.begin(), authorization.end());
         m_http.send(request, kRequestLimit,
-                    [this, alive, email, build, retried, done](HttpResponse answer, std::exception_ptr error) {
+                    [this, alive, email, build, retried, incompleteIsAnswer, done](HttpResponse answer,
+                                                                                   std::exception_ptr error) {
                         if (alive.expired())
                             return;
                         if (error)
                             return done({}, error);
                         if (answer.status == 401 && !retried) {
                             m_auth.invalidateAccessToken();
-                            return attempt(email, build, /*retried=*/true, done);
+                            return attempt(email, build, /*retried=*/true, incompleteIsAnswer, done);
                         }
-                        if (answer.status < 200 || answer.status > 299)
+                        const bool incomplete = incompleteIsAnswer && answer.status == kResumeIncomplete;
+                        if ((answer.status < 200 || answer.status > 299) && !incomplete)
                             return done({}, statusRefusal(answer.status));
                         done(std::move(answer), nullptr);
                     });
@@ -136,20 +155,75 @@ Completion DriveBackup::upload(const std::string& email, const std::string& enve
             const QUrl target(QString::fromLatin1(session.header("location")), QUrl::StrictMode);
             if (session.header("location").isEmpty() || !isOnApiHost(target))
                 return fail(refusal(kDriveAnswerInvalid));
-            _send(
-                email,
-                [target, content] {
-                    return HttpRequest{"PUT", target, {{"Content-Type", "application/octet-stream"}}, *content};
-                },
-                [this, alive, email, deviceId, done, fail](HttpResponse, std::exception_ptr error) {
-                    if (alive.expired())
-                        return;
-                    if (error)
-                        return fail(error);
-                    prune(email, deviceId, done);
-                });
+            sendContent(email, target, content, 0, kResumeAttempts,
+                        [this, alive, email, deviceId, done, fail](std::exception_ptr error) {
+                            if (alive.expired())
+                                return;
+                            if (error)
+                                return fail(error);
+                            prune(email, deviceId, done);
+                        });
         });
     return done;
+}
+
+void DriveBackup::sendContent(const std::string& email, const QUrl& target, std::shared_ptr<const QByteArray> content,
+                              qsizetype offset, int resumesLeft, std::function<void(std::exception_ptr)> done) {
+    _send(
+        email,
+        [target, content, offset] {
+            HttpRequest request{"PUT", target, {{"Content-Type", "application/octet-stream"}}, content->mid(offset)};
+            if (offset > 0)
+                request.headers.emplace_back("Content-Range", "bytes " + QByteArray::number(offset) + "-" +
+                                                                  QByteArray::number(content->size() - 1) + "/" +
+                                                                  QByteArray::number(content->size()));
+            return request;
+        },
+        [this, alive = std::weak_ptr<bool>(m_alive), email, target, content, resumesLeft,
+         done](HttpResponse, std::exception_ptr error) {
+            if (alive.expired())
+                return;
+            if (!error)
+                return done(nullptr);
+            // A transfer cut off on the way (silence past the limit, a dropped connection) leaves
+            // the session open on Drive: what arrived need not be sent again. Refusals are final.
+            bool interrupted = false;
+            try {
+                std::rethrow_exception(error);
+            } catch (const HttpTimeout&) {
+                interrupted = true;
+            } catch (const HttpTransportError&) {
+                interrupted = true;
+            } catch (...) {
+            }
+            if (!interrupted || resumesLeft == 0)
+                return done(error);
+            resumeContent(email, target, content, resumesLeft - 1, done);
+        });
+}
+
+void DriveBackup::resumeContent(const std::string& email, const QUrl& target, std::shared_ptr<const QByteArray> content,
+                                int resumesLeft, std::function<void(std::exception_ptr)> done) {
+    _send(
+        email,
+        [target, content] {
+            return HttpRequest{
+                "PUT", target, {{"Content-Range", "bytes */" + QByteArray::number(content->size())}}, {}};
+        },
+        [this, alive = std::weak_ptr<bool>(m_alive), email, target, content, resumesLeft,
+         done](HttpResponse answer, std::exception_ptr error) {
+            if (alive.expired())
+                return;
+            if (error)
+                return done(error);
+            if (answer.status != kResumeIncomplete) // everything had arrived after all
+                return done(nullptr);
+            const std::optional<qsizetype> received = receivedBytes(answer.header("range"), content->size());
+            if (!received)
+                return done(refusal(kDriveAnswerInvalid));
+            sendContent(email, target, content, *received, resumesLeft, done);
+        },
+        /*incompleteIsAnswer=*/true);
 }
 
 void DriveBackup::prune(const std::string& email, const std::string& deviceId, Completion done) {

@@ -22,11 +22,18 @@ class TimerSource;
 // labels every file with the installation and the generation it holds, keeps the ten newest
 // files of this installation and never touches those of another, lists all pages, and downloads
 // one file by a checked id. Every request carries the headers of the account the caller names,
-// has a time limit, and is repeated once with a fresh token after a 401. One instance, with its
-// own web client and authoriser, lives as long as the backup service.
+// has a limit on silence, and is repeated once with a fresh token after a 401. One instance, with its
+// own web client and authoriser, lives as long as the backup service. The content of an upload
+// may take as long as the line needs; only silence ends a request, and a transfer cut off is
+// resumed where the session stands instead of starting again from the first byte.
 class DriveBackup final : public CloudBackup {
 public:
+    // Silence after which a request is given up (a transfer that keeps moving is never cut).
     static constexpr std::chrono::seconds kRequestLimit{45};
+    // How often an interrupted content transfer is resumed within one upload.
+    static constexpr int kResumeAttempts = 3;
+    // Drive's answer to a resumable session that does not hold all of the content yet.
+    static constexpr int kResumeIncomplete = 308;
     static constexpr int kKeptPerInstallation = 10;
 
     struct Services {
@@ -51,11 +58,20 @@ public:
     DriveDesktopAuth& auth() { return m_auth; }
 
     using RequestBuilder = std::function<HttpRequest()>;
-    void _send(const std::string& email, RequestBuilder build, HttpExchange::Done done);
+    // A status outside 200-299 fails, except 308 when `incompleteIsAnswer` (a session's progress).
+    void _send(const std::string& email, RequestBuilder build, HttpExchange::Done done,
+               bool incompleteIsAnswer = false);
     void _headers(const std::string& email, DriveDesktopAuth::HeadersDone done);
 
 private:
-    void attempt(const std::string& email, RequestBuilder build, bool retried, HttpExchange::Done done);
+    void attempt(const std::string& email, RequestBuilder build, bool retried, bool incompleteIsAnswer,
+                 HttpExchange::Done done);
+    // Sends the content from `offset` on; after an interruption asks the session what arrived and
+    // goes on from there, at most `resumesLeft` more times.
+    void sendContent(const std::string& email, const QUrl& target, std::shared_ptr<const QByteArray> content,
+                     qsizetype offset, int resumesLeft, std::function<void(std::exception_ptr)> done);
+    void resumeContent(const std::string& email, const QUrl& target, std::shared_ptr<const QByteArray> content,
+                       int resumesLeft, std::function<void(std::exception_ptr)> done);
     void listPage(const std::string& email, QString pageToken, std::shared_ptr<std::vector<Json>> files,
                   FilesDone done);
     void prune(const std::string& email, const std::string& deviceId, Completion done);

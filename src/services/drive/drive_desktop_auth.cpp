@@ -18,6 +18,27 @@ QString fromStd(const std::string& text) {
     return QString::fromStdString(text);
 }
 
+// What the token endpoint granted; the refresh token is empty when the answer carried none.
+struct TokenGrant {
+    std::string accessToken;
+    std::chrono::seconds lifetime{DriveDesktopAuth::kDefaultLifetime};
+    std::string refreshToken;
+};
+
+std::optional<TokenGrant> readTokenAnswer(const std::string& answer) {
+    const Json tokens = parseJsonText(answer);
+    const auto access = tokens.is_object() ? tokens.find("access_token") : tokens.end();
+    if (access == tokens.end() || !access->is_string() || access->get<std::string>().empty())
+        return std::nullopt;
+    TokenGrant grant;
+    grant.accessToken = access->get<std::string>();
+    if (const auto expiresIn = tokens.find("expires_in"); expiresIn != tokens.end() && expiresIn->is_number())
+        grant.lifetime = std::chrono::seconds(expiresIn->get<std::int64_t>());
+    if (const auto refresh = tokens.find("refresh_token"); refresh != tokens.end() && refresh->is_string())
+        grant.refreshToken = refresh->get<std::string>();
+    return grant;
+}
+
 } // namespace
 
 DriveDesktopAuth::DriveDesktopAuth(Services services)
@@ -32,6 +53,14 @@ const QByteArray& DriveDesktopAuth::successPage() {
                           "<body style=\"font-family:sans-serif;text-align:center;padding:60px;"
                           "background:#09111d;color:white\"><h1>KORVANTA</h1><p>") +
         QByteArray("تم ربط Google Drive بنجاح. يمكنك إغلاق هذه الصفحة.") + QByteArrayLiteral("</p></body>");
+    return page;
+}
+
+const QByteArray& DriveDesktopAuth::failurePage() {
+    static const QByteArray page = QByteArrayLiteral("<!DOCTYPE html><meta charset=\"utf-8\"><title>KORVANTA</title>"
+                                                     "<body><h1>KORVANTA</h1><p>") +
+                                   QByteArray(kLinkCancelled.data(), qsizetype(kLinkCancelled.size())) +
+                                   QByteArrayLiteral("</p></body>");
     return page;
 }
 
@@ -50,7 +79,9 @@ void DriveDesktopAuth::linkAccount(EmailDone done) {
         m_listener.reset();
         return done({}, refusal(kListenerUnavailable));
     }
-    const QString redirect = QStringLiteral("http://localhost:") + QString::number(m_listener->port());
+    // The address, not the name: "localhost" may resolve to ::1, where another program could
+    // listen on the same port and take the code.
+    const QString redirect = QStringLiteral("http://127.0.0.1:") + QString::number(m_listener->port());
     const std::string verifier = unreservedRandomText(64);
     const std::string state = unreservedRandomText(32);
 
@@ -78,24 +109,25 @@ void DriveDesktopAuth::linkAccount(EmailDone done) {
         if (*waiting)
             std::exchange(*waiting, nullptr)({}, refusal(kLinkCancelled));
     };
-    m_listener->waitForRedirect(
-        m_timers, kLinkLimit, successPage(),
-        [this, alive = std::weak_ptr<bool>(m_alive), waiting, verifier, state,
-         redirect](std::optional<QUrlQuery> query) {
-            if (alive.expired() || !*waiting)
-                return;
-            m_cancelLink = nullptr;
-            EmailDone done = std::exchange(*waiting, nullptr);
-            if (!query)
-                return done({}, refusal(kLinkTimedOut));
-            const std::string code = query->queryItemValue(QStringLiteral("code"), QUrl::FullyDecoded).toStdString();
-            const std::string returned =
-                query->queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded).toStdString();
-            // A missing code is a refusal or a cancel; another state is somebody else's redirect.
-            if (code.empty() || returned != state)
-                return done({}, refusal(kLinkCancelled));
-            exchangeCode(code, verifier, redirect, std::move(done));
-        });
+    // A missing code is a refusal or a cancel; another state is somebody else's redirect.
+    auto isOurs = [state](const QUrlQuery& query) {
+        return !query.queryItemValue(QStringLiteral("code"), QUrl::FullyDecoded).isEmpty() &&
+               query.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded).toStdString() == state;
+    };
+    auto arrived = [this, alive = std::weak_ptr<bool>(m_alive), waiting, verifier, isOurs,
+                    redirect](std::optional<QUrlQuery> query) {
+        if (alive.expired() || !*waiting)
+            return;
+        m_cancelLink = nullptr;
+        EmailDone done = std::exchange(*waiting, nullptr);
+        if (!query)
+            return done({}, refusal(kLinkTimedOut));
+        if (!isOurs(*query))
+            return done({}, refusal(kLinkCancelled));
+        const std::string code = query->queryItemValue(QStringLiteral("code"), QUrl::FullyDecoded).toStdString();
+        exchangeCode(code, verifier, redirect, std::move(done));
+    };
+    m_listener->waitForRedirect(m_timers, kLinkLimit, isOurs, {successPage(), failurePage()}, arrived);
 }
 
 void DriveDesktopAuth::post(const QUrl& address, QByteArray form, HttpExchange::Done done) {
@@ -119,25 +151,35 @@ void DriveDesktopAuth::exchangeCode(const std::string& code, const std::string& 
                  return;
              if (error || answer.status != 200)
                  return done({}, refusal(kLinkNotCompleted));
-             _saveTokens(answer.text().toStdString(), [this, alive, done](std::exception_ptr error) {
-                 if (alive.expired())
-                     return;
-                 if (error)
-                     return done({}, error);
-                 readAccount(done);
-             });
+             const std::optional<TokenGrant> grant = readTokenAnswer(answer.text().toStdString());
+             if (!grant)
+                 return done({}, refusal(kTokenAnswerInvalid));
+             // Nothing of the new account is kept until its address is known: its token beside the
+             // old account's address would pass the account check and send backups elsewhere.
+             readAccount(
+                 grant->accessToken, [this, alive, grant = *grant, done](std::string email, std::exception_ptr error) {
+                     if (alive.expired())
+                         return;
+                     if (error)
+                         return done({}, error);
+                     keepLink(email, grant.refreshToken, [this, alive, grant, email, done](std::exception_ptr error) {
+                         if (alive.expired())
+                             return;
+                         if (error)
+                             return done({}, error);
+                         m_accessToken = grant.accessToken;
+                         m_accessExpiry = m_clock.now() + grant.lifetime;
+                         done(email, nullptr);
+                     });
+                 });
          });
 }
 
-void DriveDesktopAuth::readAccount(EmailDone done) {
-    headers({},
-            [this, alive = std::weak_ptr<bool>(m_alive), done](HttpHeaders authorization, std::exception_ptr error) {
-                if (alive.expired())
-                    return;
-                if (error)
-                    return done({}, error);
-                HttpRequest request{"GET", m_config.userinfoEndpoint, std::move(authorization), {}};
-                m_http.send(request, kRequestLimit, [this, alive, done](HttpResponse answer, std::exception_ptr error) {
+void DriveDesktopAuth::readAccount(const std::string& accessToken, EmailDone done) {
+    HttpRequest request{
+        "GET", m_config.userinfoEndpoint, {{"Authorization", "Bearer " + fromStd(accessToken).toLatin1()}}, {}};
+    m_http.send(request, kRequestLimit,
+                [alive = std::weak_ptr<bool>(m_alive), done](HttpResponse answer, std::exception_ptr error) {
                     if (alive.expired())
                         return;
                     if (error || answer.status != 200)
@@ -146,34 +188,37 @@ void DriveDesktopAuth::readAccount(EmailDone done) {
                     const auto email = account.is_object() ? account.find("email") : account.end();
                     if (email == account.end() || !email->is_string() || email->get<std::string>().empty())
                         return done({}, refusal(kAccountInvalid));
-                    const std::string address = email->get<std::string>();
-                    m_secrets.write(kEmailEntry, address).then([alive, done, address](const Completion& stored) {
-                        if (alive.expired())
-                            return;
-                        if (stored.failed())
-                            return done({}, stored.error());
-                        done(address, nullptr);
-                    });
+                    done(email->get<std::string>(), nullptr);
                 });
+}
+
+void DriveDesktopAuth::keepLink(const std::string& email, const std::string& refreshToken, StepDone done) {
+    // The address goes first: should the token then fail to be stored, the old token sits beside
+    // the new address, which the backup service has not recorded, so no upload passes the check.
+    m_secrets.write(kEmailEntry, email)
+        .then([this, alive = std::weak_ptr<bool>(m_alive), refreshToken, done](const Completion& stored) {
+            if (alive.expired())
+                return;
+            if (stored.failed())
+                return done(stored.error());
+            if (refreshToken.empty())
+                return done(nullptr); // the stored one stays
+            m_secrets.write(kRefreshEntry, refreshToken).then([alive, done](const Completion& stored) {
+                if (!alive.expired())
+                    done(stored.error());
             });
+        });
 }
 
 void DriveDesktopAuth::_saveTokens(const std::string& answer, StepDone done) {
-    const Json tokens = parseJsonText(answer);
-    const auto access = tokens.is_object() ? tokens.find("access_token") : tokens.end();
-    if (access == tokens.end() || !access->is_string() || access->get<std::string>().empty())
+    const std::optional<TokenGrant> grant = readTokenAnswer(answer);
+    if (!grant)
         return done(refusal(kTokenAnswerInvalid));
-    m_accessToken = access->get<std::string>();
-
-    std::chrono::seconds lifetime = kDefaultLifetime;
-    if (const auto expiresIn = tokens.find("expires_in"); expiresIn != tokens.end() && expiresIn->is_number())
-        lifetime = std::chrono::seconds(expiresIn->get<std::int64_t>());
-    m_accessExpiry = m_clock.now() + lifetime;
-
-    const auto refresh = tokens.find("refresh_token");
-    if (refresh == tokens.end() || !refresh->is_string() || refresh->get<std::string>().empty())
+    m_accessToken = grant->accessToken;
+    m_accessExpiry = m_clock.now() + grant->lifetime;
+    if (grant->refreshToken.empty())
         return done(nullptr); // the stored one stays
-    m_secrets.write(kRefreshEntry, refresh->get<std::string>())
+    m_secrets.write(kRefreshEntry, grant->refreshToken)
         .then([alive = std::weak_ptr<bool>(m_alive), done](const Completion& stored) {
             if (!alive.expired())
                 done(stored.error());

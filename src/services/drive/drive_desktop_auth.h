@@ -22,12 +22,14 @@ class SecretStore;
 class TimerSource;
 
 // Acts for a Google account without ever seeing its password: the owner signs in in the system
-// browser (authorisation code with PKCE S256 and a state value, answered on a one-time listener
-// on 127.0.0.1), and the refresh token and the account's address are kept only in the secure key
-// storage. Afterwards it hands out Authorization headers for the Drive client, refreshing the
-// short-lived access token shortly before it expires, and only for the account the caller
-// expects. Tokens and the client secret are never logged or put into a message. Everything runs
-// on the event loop of the thread that owns it; failures carry the sentence for the screens.
+// browser (authorisation code with PKCE S256 and a state value, answered on a one-time listener on
+// 127.0.0.1), and the refresh token and the account's address are kept only in the secure key
+// storage, and only once the account behind the new tokens is known: a sign-in that fails part-way
+// leaves the linked account as it was. Afterwards it hands out Authorization headers for the Drive
+// client, refreshing the short-lived access token shortly before it expires, and only for the
+// account the caller expects. Tokens and the client secret are never logged or put into a message.
+// Everything runs on the event loop of the thread that owns it; failures carry the sentence for the
+// screens.
 class DriveDesktopAuth {
 public:
     static constexpr char kRefreshEntry[] = "drive-desktop-refresh";
@@ -68,13 +70,18 @@ public:
     bool isLinking() const;
 
     static const QByteArray& successPage();
+    // What the browser shows when the first request to the listener is not the awaited answer.
+    static const QByteArray& failurePage();
 
     void _refresh(StepDone done);
     void _saveTokens(const std::string& answer, StepDone done);
 
 private:
     void exchangeCode(const std::string& code, const std::string& verifier, const QString& redirect, EmailDone done);
-    void readAccount(EmailDone done);
+    // The account behind a freshly granted access token; stores nothing.
+    void readAccount(const std::string& accessToken, EmailDone done);
+    // Stores the confirmed account's address and then its refresh token (none given: the stored one stays).
+    void keepLink(const std::string& email, const std::string& refreshToken, StepDone done);
     void post(const QUrl& address, QByteArray form, HttpExchange::Done done);
 
     SecretStore& m_secrets;

@@ -50,9 +50,14 @@ void HttpExchange::send(const HttpRequest& request, std::chrono::milliseconds li
         reply = m_network.sendCustomRequest(outgoing, request.method, request.body);
 
     // The timer and the reply both end the exchange; whichever comes first wins. The reply's
-    // connection owns the callback; the timer only reaches it while the reply lives.
+    // connection owns the callback; the timer only reaches it while the reply lives. The limit
+    // counts silence, not the whole exchange: every byte that moves either way starts it again, so
+    // a large backup on a slow line completes while a hung server is still given up on.
     struct Pending {
         std::unique_ptr<ServiceTimer> timer;
+        std::function<void()> expire;
+        qint64 sent = 0;
+        qint64 received = 0;
         bool settled = false;
     };
     auto pending = std::make_shared<Pending>();
@@ -68,14 +73,25 @@ void HttpExchange::send(const HttpRequest& request, std::chrono::milliseconds li
                 done(std::move(response), error);
         });
     QPointer<QNetworkReply> guarded = reply;
-    pending->timer->start(limit, /*repeating=*/false, [guarded, weakFinish = std::weak_ptr(finish)] {
+    pending->expire = [guarded, weakFinish = std::weak_ptr(finish)] {
         const auto finishNow = weakFinish.lock();
         if (!finishNow)
             return;
-        (*finishNow)({}, std::make_exception_ptr(HttpTimeout("no answer within the time limit")));
+        (*finishNow)({}, std::make_exception_ptr(HttpTimeout("nothing moved within the time limit")));
         if (guarded)
             guarded->abort();
-    });
+    };
+    pending->timer->start(limit, /*repeating=*/false, pending->expire);
+    auto moved = [pending, limit](qint64& mark, qint64 bytes) {
+        if (pending->settled || bytes <= mark)
+            return;
+        mark = bytes;
+        pending->timer->start(limit, /*repeating=*/false, pending->expire);
+    };
+    QObject::connect(reply, &QNetworkReply::uploadProgress, reply,
+                     [pending, moved](qint64 bytes, qint64) { moved(pending->sent, bytes); });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                     [pending, moved](qint64 bytes, qint64) { moved(pending->received, bytes); });
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply, finish] {
         reply->deleteLater();
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);

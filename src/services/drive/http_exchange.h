@@ -50,10 +50,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// One request and its answer over a shared network manager, with a time limit kept by a timer of
-// the given source so that tests move time by hand. Every HTTP status is an answer, 3xx included:
-// redirects are never followed, so the Authorization header never travels to another address.
-// The callback runs once, on the thread of the manager; none after this object is destroyed.
+// One request and its answer over a shared network manager, with a limit on silence kept by a
+// timer of the given source so that tests move time by hand: the exchange fails with HttpTimeout
+// once no byte has moved in either direction for the limit, however long it has run in total. Every HTTP status is an
+// answer, 3xx included: redirects are never followed, so the Authorization header never travels to another address. The
+// callback runs once, on the thread of the manager; none after this object is destroyed.
 class HttpExchange {
 public:
     using Done = std::function<void(HttpResponse response, std::exception_ptr error)>;

@@ -1,5 +1,6 @@
 #include "services/drive/loopback_redirect_listener.h"
 
+#include "services/drive/redirect_request.h"
 #include "services/timer_source.h"
 
 #include <QHostAddress>
@@ -34,9 +35,10 @@ bool LoopbackRedirectListener::isListening() const {
     return m_server->isListening();
 }
 
-void LoopbackRedirectListener::waitForRedirect(TimerSource& timers, std::chrono::milliseconds limit, QByteArray page,
-                                               Done done) {
-    m_page = std::move(page);
+void LoopbackRedirectListener::waitForRedirect(TimerSource& timers, std::chrono::milliseconds limit, Accepts accepts,
+                                               Pages pages, Done done) {
+    m_accepts = std::move(accepts);
+    m_pages = std::move(pages);
     m_done = std::move(done);
     m_timer = timers.makeTimer();
     m_timer->start(limit, /*repeating=*/false, [this] {
@@ -81,29 +83,29 @@ void LoopbackRedirectListener::read(QTcpSocket* socket) {
         }
         return;
     }
-    const QList<QByteArray> requestLine = socket->readLine(kLongestRequestLine).trimmed().split(' ');
-    answer(socket, requestLine.size() >= 2 ? requestLine.at(1) : QByteArray("/"));
+    answer(socket, socket->readLine(kLongestRequestLine));
 }
 
-void LoopbackRedirectListener::answer(QTcpSocket* socket, const QByteArray& target) {
+void LoopbackRedirectListener::answer(QTcpSocket* socket, const QByteArray& requestLine) {
     Done done = std::move(m_done);
     m_done = nullptr;
     if (m_timer)
         m_timer->stop();
 
+    const QUrlQuery query = redirectQuery(requestLine).value_or(QUrlQuery());
+    const bool accepted = m_accepts && m_accepts(query);
+    const QByteArray& page = accepted ? m_pages.success : m_pages.failure;
     // The answered connection leaves the server's care so that closing the rest spares it.
     socket->setParent(nullptr);
-    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " +
-                  QByteArray::number(m_page.size()) + "\r\nConnection: close\r\nCache-Control: no-store\r\n\r\n" +
-                  m_page);
+    socket->write(QByteArray(accepted ? "HTTP/1.1 200 OK" : "HTTP/1.1 400 Bad Request") +
+                  "\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " + QByteArray::number(page.size()) +
+                  "\r\nConnection: close\r\nCache-Control: no-store\r\n\r\n" + page);
     QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     socket->disconnectFromHost();
     if (socket->state() == QAbstractSocket::UnconnectedState)
         socket->deleteLater();
     close();
-
-    const QUrl address(QStringLiteral("http://localhost") + QString::fromLatin1(target));
-    done(QUrlQuery(address));
+    done(query);
 }
 
 } // namespace korvanta

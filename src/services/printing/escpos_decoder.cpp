@@ -60,6 +60,9 @@ QImage rasterImage(Reader& reader) {
         throw EscPosFormatError(start, "unknown raster mode " + std::to_string(mode));
     const int rowBytes = reader.word("GS v 0");
     const int rows = reader.word("GS v 0");
+    if (rowBytes * 8 > kWidestEscPosImage)
+        throw EscPosTooLarge("a raster image at byte " + std::to_string(start) + " is " + std::to_string(rowBytes * 8) +
+                             " dots wide; no receipt paper is wider than " + std::to_string(kWidestEscPosImage));
     const QByteArray data = reader.take(qsizetype(rowBytes) * rows, "raster image data");
     QImage image(rowBytes * 8, rows, QImage::Format_Grayscale8);
     image.fill(255);
@@ -192,6 +195,9 @@ private:
 } // namespace
 
 std::vector<PrintedElement> decodeEscPos(const QByteArray& bytes) {
+    if (bytes.size() > kLargestEscPosStream)
+        throw EscPosTooLarge("the capture has " + std::to_string(bytes.size()) + " bytes; at most " +
+                             std::to_string(kLargestEscPosStream) + " (16 MiB) are read");
     return Decoder(bytes).run();
 }
 

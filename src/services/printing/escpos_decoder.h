@@ -38,9 +38,22 @@ private:
     qsizetype m_offset;
 };
 
+// A capture larger than the decoder reads, or an image wider than any receipt paper: decoding it
+// would take memory out of all proportion to a receipt (each raster byte becomes eight pixels).
+class EscPosTooLarge : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The largest capture read: a long day of receipts is far below it.
+inline constexpr qsizetype kLargestEscPosStream = 16 * 1024 * 1024;
+// The widest raster image accepted, in dots: the widest roll (112 mm) has 832.
+inline constexpr int kWidestEscPosImage = 1024;
+
 // Follows a captured stream as a receipt printer would: raster images, characters and line
 // feeds, feeds and cuts, with the alignment in force. Commands that change only how characters
-// look (bold, size, code page) are accepted and ignored. Throws EscPosFormatError.
+// look (bold, size, code page) are accepted and ignored. Throws EscPosFormatError, and
+// EscPosTooLarge beyond the limits above.
 std::vector<PrintedElement> decodeEscPos(const QByteArray& bytes);
 
 } // namespace korvanta::printing

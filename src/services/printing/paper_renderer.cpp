@@ -76,9 +76,14 @@ void drawCharacters(QPainter& painter, const PrintedElement& line, int paperWidt
 
 QImage renderPaper(const std::vector<PrintedElement>& elements, int paperDots) {
     const int width = paperDots > 0 ? paperDots : widthFor(elements);
-    int height = 2 * kMargin;
+    // Summed wide: a stream of feeds alone would overflow an int long before memory runs out.
+    qint64 length = 2 * kMargin;
     for (const PrintedElement& element : elements)
-        height += heightOf(element);
+        length += heightOf(element);
+    if (length > kLongestPaper)
+        throw EscPosTooLarge("the paper would be " + std::to_string(length) + " dots long; at most " +
+                             std::to_string(kLongestPaper) + " are drawn");
+    const int height = static_cast<int>(length);
 
     QImage paper(width, height, QImage::Format_RGB32);
     paper.fill(Qt::white);

@@ -65,6 +65,8 @@ TEST(CsvCell, FormulasAreDefusedAndQuotesDoubled) {
         {"a leading plus sign gets an apostrophe", "+20100", R"x("'+20100")x"},
         {"a leading at sign gets an apostrophe", "@SUM(A1)", R"x("'@SUM(A1)")x"},
         {"a leading minus sign gets an apostrophe", "-أحمد", R"x("'-أحمد")x"},
+        {"a leading TAB gets an apostrophe", "\t=1+1", "\"'\t=1+1\""},
+        {"a leading CR gets an apostrophe and becomes a blank", "\r=1+1", R"x("' =1+1")x"},
         {"a sign inside the text is left alone", "أ=ب-ج", R"x("أ=ب-ج")x"},
         {"quotes are doubled", "الملك \"الأول\"", R"x("الملك ""الأول""")x"},
         {"a line break cannot end the row", "سطر\r\nآخر\n", R"x("سطر  آخر ")x"},

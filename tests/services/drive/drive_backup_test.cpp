@@ -230,6 +230,64 @@ private slots:
         QCOMPARE(f.google.count("GET", "/drive/v3/files"), 1);
     }
 
+    void anUploadThatKeepsMovingIsNotCutAfter45Seconds() {
+        // A shop uplink: the backup goes out a little every few seconds, for minutes in all.
+        LinkedDrive f;
+        f.google.readPace = 1024 * 1024; // every 3 seconds: far more than the socket buffers hold in 45
+        const std::string envelope(32 * 1024 * 1024, 'k');
+        const TimePoint start = f.clock.now();
+        const Completion done = f.drive->upload(kOwner, envelope, "ABC", 7);
+        while (done.isPending() && f.clock.now() - start < 30min) {
+            f.timers.advance(3s);
+            qint64 taken = 0;
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    taken += f.google.drip();
+                    return taken >= f.google.readPace || !done.isPending();
+                },
+                10000));
+        }
+        QVERIFY2(done.succeeded(), done.errorMessage().c_str());
+        QVERIFY(f.clock.now() - start > 60s);
+        QCOMPARE(f.google.count("POST", "/upload/drive/v3/files"), 1);
+        QCOMPARE(f.google.files.at(0).content.size(), qsizetype(envelope.size()));
+    }
+
+    void anUploadCutOffBySilenceResumesWhereTheSessionStands() {
+        LinkedDrive f;
+        f.google.stallUploadsAfter = 100'000; // then the server hangs
+        std::string envelope(300'000, 'r');
+        envelope.back() = 'z';
+        const Completion done = f.drive->upload(kOwner, envelope, "ABC", 8);
+        QTRY_COMPARE(f.google.heldBytes(), qsizetype(100'000));
+        f.timers.advance(44s);
+        QVERIFY(done.isPending());
+        f.timers.advance(1s);
+        QVERIFY(test::settled(done));
+        QVERIFY2(done.succeeded(), done.errorMessage().c_str());
+
+        QCOMPARE(f.google.files.size(), std::size_t{1});
+        QCOMPARE(f.google.files.at(0).content, QByteArray::fromStdString(envelope));
+        QCOMPARE(f.google.count("POST", "/upload/drive/v3/files"), 1); // the same session
+        std::vector<QByteArray> ranges;
+        for (const auto& request : f.google.requests)
+            if (request.method == "PUT")
+                ranges.push_back(request.header("content-range") + " " + QByteArray::number(request.body.size()));
+        QCOMPARE(ranges, (std::vector<QByteArray>{"bytes */300000 0", "bytes 100000-299999/300000 200000"}));
+    }
+
+    void aSessionThatIsGoneIsNotResumed() {
+        LinkedDrive f;
+        f.google.stallUploadsAfter = 10;
+        const Completion done = f.drive->upload(kOwner, std::string(50'000, 'g'), "ABC", 9);
+        QTRY_COMPARE(f.google.heldBytes(), qsizetype(10));
+        f.google.force("PUT", "/upload/drive/v3/files", 404); // the session expired meanwhile
+        f.timers.advance(45s);
+        QVERIFY(test::settled(done));
+        QCOMPARE(done.errorMessage(), statusMessage(404));
+        QVERIFY(f.google.files.empty());
+    }
+
     void operationsForAnotherAccountMakeNoRequest() {
         LinkedDrive f;
         const Completion done = f.drive->upload("someone-else@example.com", "envelope", "ABC", 1);

@@ -52,7 +52,7 @@ private slots:
         QCOMPARE(queryKeys(consent), QStringList({"client_id", "redirect_uri", "response_type", "scope", "access_type",
                                                   "prompt", "code_challenge", "code_challenge_method", "state"}));
         const QString redirect = sent.queryItemValue("redirect_uri", QUrl::FullyDecoded);
-        QVERIFY(redirect.startsWith("http://localhost:"));
+        QVERIFY(redirect.startsWith("http://127.0.0.1:")); // the address the listener is bound to
         const quint16 port = redirect.mid(17).toUShort();
         QVERIFY(port != 0);
         QCOMPARE(sent.queryItemValue("scope", QUrl::FullyDecoded),
@@ -95,27 +95,29 @@ private slots:
     }
 
     void aFailedLinkGivesItsMessageAndKeepsOnlyWhatEarlierStepsStored() {
+        enum class Page { None, Success, Failure };
         struct Case {
             const char* rule;
             std::function<void(test::DriveFixture&)> arrange;
             std::string_view message;
             int codeExchanges;
-            bool refreshTokenKept;
+            Page shown; // what the browser was told
         };
         const Case cases[] = {
             {"a state differing in one character is somebody else's redirect",
-             [](auto& f) { f.google.stateChangedInLastCharacter = true; }, kLinkCancelled, 0, false},
+             [](auto& f) { f.google.stateChangedInLastCharacter = true; }, kLinkCancelled, 0, Page::Failure},
             {"a refusal in the browser carries no code", [](auto& f) { f.google.consentRefused = true; },
-             kLinkCancelled, 0, false},
+             kLinkCancelled, 0, Page::Failure},
             {"without a browser nothing starts", [](auto& f) { f.browser->available = false; }, kBrowserUnavailable, 0,
-             false},
+             Page::None},
             {"a refused code exchange", [](auto& f) { f.google.force("POST", "/token", 400); }, kLinkNotCompleted, 1,
-             false},
+             Page::Success},
             {"a token answer without an access token", [](auto& f) { f.google.tokenAnswerHasAccessToken = false; },
-             kTokenAnswerInvalid, 1, false},
-            {"a refused account read keeps the tokens", [](auto& f) { f.google.force("GET", "/v1/userinfo", 500); },
-             kAccountUnreadable, 1, true},
-            {"an account without an address", [](auto& f) { f.google.accountEmail.clear(); }, kAccountInvalid, 1, true},
+             kTokenAnswerInvalid, 1, Page::Success},
+            {"a refused account read keeps nothing", [](auto& f) { f.google.force("GET", "/v1/userinfo", 500); },
+             kAccountUnreadable, 1, Page::Success},
+            {"an account without an address keeps nothing", [](auto& f) { f.google.accountEmail.clear(); },
+             kAccountInvalid, 1, Page::Success},
         };
         for (const Case& c : cases) {
             test::DriveFixture f;
@@ -125,11 +127,60 @@ private slots:
             QVERIFY2(linked.failedWith<StateError>(), c.rule);
             QVERIFY2(linked.message() == c.message, c.rule);
             QVERIFY2(f.google.count("POST", "/token") == c.codeExchanges, c.rule);
-            QVERIFY2(f.secrets.entries.count(DriveDesktopAuth::kRefreshEntry) == (c.refreshTokenKept ? 1u : 0u),
-                     c.rule);
-            QVERIFY2(f.secrets.entries.count(DriveDesktopAuth::kEmailEntry) == 0, c.rule);
+            QVERIFY2(f.secrets.entries.empty(), c.rule);
             QVERIFY2(!f.auth().isLinking(), c.rule);
+            if (c.shown == Page::None) {
+                QVERIFY2(!f.browser->shownPage, c.rule);
+                continue;
+            }
+            QTRY_VERIFY2(f.browser->shownPage.has_value(), c.rule);
+            const QByteArray& expected =
+                c.shown == Page::Success ? DriveDesktopAuth::successPage() : DriveDesktopAuth::failurePage();
+            QVERIFY2(*f.browser->shownPage == expected, c.rule);
         }
+        QVERIFY(!DriveDesktopAuth::failurePage().contains("بنجاح"));
+    }
+
+    void aRelinkWhoseAccountCannotBeReadLeavesTheLinkedAccountWhole() {
+        test::DriveFixture f;
+        QVERIFY(!f.link().error);
+        const auto before = f.secrets.entries;
+
+        // The owner picks another account, and reading it fails after its tokens were granted.
+        f.google.accountEmail = "other@example.com";
+        f.google.force("GET", "/v1/userinfo", 500);
+        const auto relinked = f.link();
+        QCOMPARE(relinked.message(), std::string(kAccountUnreadable));
+        QCOMPARE(f.google.tokensIssued(), 2);
+
+        // Address and refresh token are still the first account's, and so is the access token used.
+        QCOMPARE(f.secrets.entries, before);
+        QCOMPARE(bearer(f.headers("owner@example.com")), QByteArray("Bearer access-1"));
+        f.auth().invalidateAccessToken();
+        f.headers("owner@example.com");
+        const QUrlQuery refresh(QString::fromLatin1(f.google.requests.back().body));
+        QCOMPARE(refresh.queryItemValue("refresh_token", QUrl::FullyDecoded).toStdString(),
+                 before.at(DriveDesktopAuth::kRefreshEntry));
+    }
+
+    void aRequestOtherThanTheRedirectGetsTheFailurePage() {
+        test::DriveFixture f;
+        f.browser->follows = false;
+        test::Outcome<std::string> linked;
+        f.auth().linkAccount(linked.callback());
+        const QString redirect = QUrlQuery(f.browser->opened.at(0)).queryItemValue("redirect_uri", QUrl::FullyDecoded);
+
+        QTcpSocket probe;
+        probe.connectToHost(QHostAddress::LocalHost, redirect.mid(17).toUShort());
+        QVERIFY(probe.waitForConnected(5000));
+        probe.write("GET /?code=abc&state=not-the-one-sent HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        QByteArray page;
+        QTRY_VERIFY((page += probe.readAll()).contains("</body>"));
+        QVERIFY(page.startsWith("HTTP/1.1 400 "));
+        QVERIFY(page.endsWith(DriveDesktopAuth::failurePage()));
+        QVERIFY(linked.wait());
+        QCOMPARE(linked.message(), std::string(kLinkCancelled));
+        QCOMPARE(f.google.count("POST", "/token"), 0);
     }
 
     void linkingGivesUpAfter180SecondsAndClosesTheListener() {
