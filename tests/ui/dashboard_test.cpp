@@ -89,7 +89,8 @@ public:
         shell.app.resize(1280, 800);
         shell.app.show();
         shell.app.activateWindow();
-        QTest::qWaitForWindowActive(&shell.app);
+        // Offscreen windows need not become active; nothing below depends on it.
+        static_cast<void>(QTest::qWaitForWindowActive(&shell.app));
         shell.shop.logIn(user);
         shell.app.redraw();
     }

@@ -56,7 +56,8 @@ ReceiptPreviewDialog* finishFromTheDialog(Lounge& lounge, const char* deviceId) 
     dialog->finishButton()->click();
     FinishDialog* finish = lounge.dialog<FinishDialog>();
     finish->submitButton()->click();
-    QTest::qWaitFor([&] { return lounge.dialog<ReceiptPreviewDialog>() != nullptr; }, 2000);
+    // The caller checks what comes back: none when the preview never opened.
+    static_cast<void>(QTest::qWaitFor([&] { return lounge.dialog<ReceiptPreviewDialog>() != nullptr; }, 2000));
     return lounge.dialog<ReceiptPreviewDialog>();
 }
 
@@ -232,7 +233,8 @@ private slots:
         QCOMPARE(setup->searchButton()->text(), QStringLiteral("جارِ البحث..."));
         QVERIFY(!setup->searchButton()->isEnabled());
         QVERIFY(!setup->findChild<QLabel*>("bluetoothHint")->isVisibleTo(setup));
-        printing::FoundPrinter classic{printing::FoundPrinter::Kind::Classic, "TM-P20", "00:11:22:33:44:55"};
+        printing::FoundPrinter classic{
+            printing::FoundPrinter::Kind::Classic, "TM-P20", "00:11:22:33:44:55", {}, {}, {}};
         printing::FoundPrinter ble{printing::FoundPrinter::Kind::Ble, "", "", "{0b1c}", "", ""};
         reply({classic, ble}, {});
         QCOMPARE(setup->searchButton()->text(), QStringLiteral("بحث عن طابعات البلوتوث المقترنة"));

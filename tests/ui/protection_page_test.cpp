@@ -55,7 +55,7 @@ public:
         backup = std::make_unique<OfflineBackup>(OfflineBackupServices{
             secrets, timers, shell.shop.clock, QString::fromStdString(shell.shop.dir.path().string()), cloud});
         const Completion attached = backup->attach(store(), "counter-1");
-        QTest::qWaitFor([&] { return !attached.isPending(); });
+        static_cast<void>(QTest::qWaitFor([&] { return !attached.isPending(); })); // attachedWell says how it went
         attachedWell = attached.succeeded();
         shell.services.backupService = backup.get();
         shell.app.resize(1280, 800);

@@ -71,8 +71,9 @@ TEST(EditableAmount, ShowsAStoredAmountWithAtLeastOneDecimalAndReadsBackTheSame)
     } cases[] = {{4000, "40.0"}, {4050, "40.5"}, {4055, "40.55"}, {5, "0.05"}, {0, "0.0"}, {-150, "-1.5"}};
     for (const auto& c : cases) {
         EXPECT_EQ(editableAmount(c.hundredths), c.shown);
-        if (c.hundredths > 0)
+        if (c.hundredths > 0) {
             EXPECT_EQ(typedHundredths(editableAmount(c.hundredths)), c.hundredths) << c.shown;
+        }
     }
 }
 
