@@ -4,6 +4,9 @@
 #include "support/store_fixture.h"
 #include "ui/pages/login/account_actions.h"
 #include "ui/shell/shop_app.h"
+#include "ui/widgets/toast.h"
+
+#include <QTest>
 
 #include <functional>
 
@@ -20,5 +23,16 @@ struct ShellFixture {
     ServicesDouble services;
     ui::ShopApp app;
 };
+
+// The text of the message bar the window shows next, or empty when none comes. The bar is taken
+// away, so the next message is told apart from this one.
+inline QString takeToast(QWidget& window) {
+    ui::Toast* shown = nullptr;
+    if (!QTest::qWaitFor([&] { return (shown = window.findChild<ui::Toast*>()) != nullptr; }))
+        return {};
+    const QString text = shown->text();
+    delete shown;
+    return text;
+}
 
 } // namespace korvanta::test

@@ -73,14 +73,7 @@ public:
     ProtectionPage* page() { return qobject_cast<ProtectionPage*>(shell.app.currentPage()); }
     QPushButton* button(const char* name) { return page()->button(name); }
     template <class Dialog> Dialog* dialog() { return shell.app.findChild<Dialog*>(); }
-    QString toast() {
-        Toast* shown = nullptr;
-        if (!QTest::qWaitFor([&] { return (shown = shell.app.findChild<Toast*>()) != nullptr; }))
-            return {};
-        const QString text = shown->text();
-        delete shown;
-        return text;
-    }
+    QString toast() { return test::takeToast(shell.app); }
     bool noToast() { return !shell.app.findChild<Toast*>(); }
     // Writes a local backup of the data as they are now.
     bool backUpNow() {

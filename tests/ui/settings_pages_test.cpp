@@ -72,14 +72,7 @@ public:
     }
     SettingsPage* settings() { return qobject_cast<SettingsPage*>(shell.app.currentPage()); }
     template <class Dialog> Dialog* dialog() { return shell.app.findChild<Dialog*>(); }
-    QString toast() {
-        Toast* shown = nullptr;
-        if (!QTest::qWaitFor([&] { return (shown = shell.app.findChild<Toast*>()) != nullptr; }))
-            return {};
-        const QString text = shown->text();
-        delete shown; // the next message is then told apart from this one
-        return text;
-    }
+    QString toast() { return test::takeToast(shell.app); }
     QString sidebarShopName() { return shell.app.findChild<QLabel*>("shopName")->text(); }
 
     test::ShellFixture shell;
