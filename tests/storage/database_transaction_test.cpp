@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <fstream>
 #include <unistd.h>
+#include <utility>
 
 namespace korvanta::storage {
 namespace {
@@ -190,7 +191,7 @@ TEST(DatabaseTransaction, ARecordIsStoredOnlyWhenItsLineCanBeReadBack) {
         }
         return value;
     };
-    const struct {
+    struct {
         const char* rule;
         Json value;
         bool stored;
@@ -201,7 +202,7 @@ TEST(DatabaseTransaction, ARecordIsStoredOnlyWhenItsLineCanBeReadBack) {
         {"128 wrapped maps make a line of 257", nested(128, true), false},
         {"20,000 levels", nested(20'000, false), false},
     };
-    for (const auto& c : cases) {
+    for (auto& c : cases) {
         TempDir dir;
         const auto path = dir.file("korvanta.db");
         auto db = seeded(path, 1);
@@ -213,7 +214,8 @@ TEST(DatabaseTransaction, ARecordIsStoredOnlyWhenItsLineCanBeReadBack) {
         } else {
             EXPECT_THROW(db->transaction([&](Transaction& t) {
                 t.put("entities", "k100", Json{{"v", 5}});
-                t.put("entities", "deep", c.value);
+                // Moved, not copied: copying 20,000 levels recurses as deep as the value.
+                t.put("entities", "deep", std::move(c.value));
             }),
                          NestingError)
                 << c.rule;
