@@ -3,6 +3,7 @@
 #include "ui/theme/theme.h"
 
 #include <QEvent>
+#include <QLayout>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegion>
@@ -88,7 +89,12 @@ void ThemedDialog::place() {
     const int width = qMax(240, qMin(m_maxWidth, area.width() - 32));
     setFixedWidth(width);
     setMaximumHeight(qMax(200, area.height() - 48));
-    adjustSize();
+    // adjustSize() would measure wrapped texts at the size hint's narrower width and leave the
+    // dialog taller than its content, with the difference spread around those texts.
+    int wanted = sizeHint().height();
+    if (layout() && layout()->hasHeightForWidth())
+        wanted = layout()->totalHeightForWidth(width);
+    resize(width, qBound(minimumHeight(), wanted, maximumHeight()));
     move(area.x() + (area.width() - width) / 2, area.y() + qMax(24, (area.height() - height()) / 2));
 }
 
