@@ -8,6 +8,8 @@
 #include "domain/store_values.h"
 #include "ui/pages/history/leg_time_row.h"
 #include "ui/shell/shop_app_state.h"
+#include "ui/widgets/bidi_text.h"
+#include "ui/widgets/record_text.h"
 #include "ui/widgets/text_field.h"
 
 #include <QVBoxLayout>
@@ -23,7 +25,7 @@ TimePoint instantOr(const Json& leg, std::string_view key, TimePoint fallback) {
 } // namespace
 
 CorrectLegDialog::CorrectLegDialog(ShopAppState& state, const Json& leg)
-    : StandardDialog(state.window(), QStringLiteral("تصحيح ") + QString::fromStdString(text(leg, "deviceName")),
+    : StandardDialog(state.window(), QStringLiteral("تصحيح ") + isolated(recordText(leg, "deviceName")),
                      QStringLiteral("الأوقات بالتوقيت المحلي. لن تتغير أسعار الأجهزة الحالية."), nullptr,
                      {QStringLiteral("حفظ"), [this] { return save(); }}),
       m_app(state), m_legId(text(leg, "id")) {
