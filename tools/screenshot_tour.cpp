@@ -6,7 +6,9 @@
 // it through `./dev screenshots`.
 #include "app/startup.h"
 #include "core/ids.h"
+#include "core/local_day.h"
 #include "core/record.h"
+#include "core/stamp.h"
 #include "domain/record_kinds.h"
 #include "domain/shop_store.h"
 #include "domain/store_values.h"
@@ -19,6 +21,9 @@
 #include "ui/pages/devices/device_dialog.h"
 #include "ui/pages/food/order_dialog.h"
 #include "ui/pages/food/product_dialog.h"
+#include "ui/pages/history/history_editor.h"
+#include "ui/pages/history/history_entry.h"
+#include "ui/pages/history/history_page.h"
 #include "ui/pages/protection/backup_choice_dialog.h"
 #include "ui/pages/protection/protection_page.h"
 #include "ui/printing/printer_setup_dialog.h"
@@ -33,6 +38,7 @@
 #include "ui/theme/product_fonts.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/counter_selector.h"
+#include "ui/widgets/list_row.h"
 #include "ui/widgets/more_menu_button.h"
 #include "ui/widgets/select_field.h"
 #include "ui/widgets/store_time.h"
@@ -57,6 +63,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -311,6 +318,64 @@ void tourFoodGroupsAndFloor(Tour& tour, ui::ShopApp& shell) {
     closeDialogs(shell);
 }
 
+// The day of the session finished last: the history page, the editor of the session whose leg the
+// owner corrected, and its correction dialog; the reports of the busiest day of play, from the top and
+// at its device usage; and the activity log.
+void tourHistoryAndReports(Tour& tour, ui::ShopApp& shell) {
+    ui::ShopAppState& state = shell.state();
+    ShopStore& store = state.store();
+    RecordPtr latest;
+    RecordPtr corrected;
+    for (const RecordPtr& session : store.all(kinds::session))
+        if (has(*session, "closed") && (!latest || text(*session, "closed") > text(*latest, "closed")))
+            latest = session;
+    for (const RecordPtr& leg : store.all(kinds::leg))
+        if (has(*leg, "corrections"))
+            corrected = leg;
+    if (!latest || !corrected)
+        throw std::runtime_error("the demo shop has no finished or corrected session");
+
+    state.setReportDay(ui::localDate(date(text(*latest, "closed"))));
+    state.navigate(ui::pages::kHistory);
+    tour.shot(shell, QStringLiteral("history.png"));
+
+    const std::string session = text(*corrected, "group");
+    state.setReportDay(ui::localDate(date(text(*corrected, "closed"))));
+    settle();
+    for (ui::HistoryEntry* entry : shell.findChildren<ui::HistoryEntry*>())
+        if (entry->sessionId() == session)
+            find<QScrollArea>(shell, "contentArea")->ensureWidgetVisible(entry, 0, 200);
+    auto* editor = ui::HistoryEditor::openFor(state, session);
+    if (!editor)
+        throw std::runtime_error("the history editor did not open");
+    tour.shot(shell, QStringLiteral("dialog-history-editor.png"));
+    editor->legRow(text(*corrected, "id"))->click();
+    tour.shot(shell, QStringLiteral("dialog-correct-leg.png"));
+    closeDialogs(shell);
+
+    // The busiest day: the one with the most finished legs.
+    std::map<LocalDate, int> legsByDay;
+    for (const RecordPtr& leg : store.all(kinds::leg))
+        if (has(*leg, "closed"))
+            ++legsByDay[localDateOf(date(text(*leg, "closed")))];
+    // Not the first day of play, which has no day before it to compare with.
+    const auto busiest =
+        std::max_element(legsByDay.size() > 1 ? std::next(legsByDay.begin()) : legsByDay.begin(), legsByDay.end(),
+                         [](const auto& a, const auto& b) { return a.second < b.second; });
+    state.setReportDay(ui::toQDate(busiest->first));
+    state.navigate(ui::pages::kReports);
+    tour.shot(shell, QStringLiteral("reports.png"));
+    auto* content = find<QScrollArea>(shell, "contentArea");
+    content->ensureWidgetVisible(find<QWidget>(shell, "peakHoursPanel"), 0, 0);
+    tour.shot(shell, QStringLiteral("reports-peak-hours.png"));
+    content->ensureWidgetVisible(find<QWidget>(shell, "reportSummary"), 0, 0);
+    tour.shot(shell, QStringLiteral("reports-devices.png"));
+
+    state.navigate(ui::pages::kActivity);
+    tour.shot(shell, QStringLiteral("activity.png"));
+    state.setReportDay(state.today());
+}
+
 void tourCustomersAndStaff(Tour& tour, ui::ShopApp& shell) {
     ui::ShopAppState& state = shell.state();
     state.navigate(ui::pages::kCustomers);
@@ -454,6 +519,7 @@ void tourTheLivedInShop(Tour& tour, const QString& dataDir) {
     tourBookings(tour, shell);
     tourCustomersAndStaff(tour, shell);
     tourFoodGroupsAndFloor(tour, shell);
+    tourHistoryAndReports(tour, shell);
     if (!application.backup)
         throw std::runtime_error("the backup service did not start");
     tourTheOwnerPages(tour, shell, *application.backup);

@@ -53,7 +53,11 @@ std::vector<RecordPtr> dayLegs(const ShopStore& store, LocalDate day) {
 }
 
 LocalDate previousDay(LocalDate day) {
-    return localDateOf(localTimeOn(day) - std::chrono::hours(24));
+    // The calendar date before, not the date 24 hours before midnight: where the clock springs
+    // forward at midnight the day before has only 23 hours, and 24 would land two dates back.
+    using namespace std::chrono;
+    const year_month_day before{sys_days{year{day.year} / month{day.month} / std::chrono::day{day.day}} - days{1}};
+    return {int(before.year()), unsigned(before.month()), unsigned(before.day())};
 }
 
 HourlyUsage hourlyUsage(const std::vector<RecordPtr>& legs, LocalDate day, TimePoint now) {

@@ -22,7 +22,7 @@ class ShopStore;
 std::vector<RecordPtr> dayLegs(const ShopStore& store, LocalDate day);
 bool closedOn(const Json& leg, LocalDate day);
 
-// The calendar date of the moment 24 hours before the day starts.
+// The calendar date before the day.
 LocalDate previousDay(LocalDate day);
 
 // Seconds of device use in each local hour of the day; open legs count up to now.

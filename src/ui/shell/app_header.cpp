@@ -97,6 +97,10 @@ void AppHeader::setWide(bool wide) {
 
 void AppHeader::refresh() {
     m_pageLabel->setText(pageEntry(m_state.page()).label);
+    // The query may have been typed elsewhere (the history page's own search field): the header
+    // shows the same text. Setting it does not count as an edit, so it does not set the query again.
+    if (m_search->text() != m_state.query())
+        m_search->setText(m_state.query());
     tick();
 }
 

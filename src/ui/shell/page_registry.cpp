@@ -4,15 +4,17 @@
 #include "domain/front_desk/permissions.h"
 #include "domain/shop_store.h"
 #include "ui/pages/about/about_page.h"
+#include "ui/pages/activity/activity_page.h"
 #include "ui/pages/bookings/bookings_page.h"
 #include "ui/pages/customers/customers_page.h"
 #include "ui/pages/dashboard/dashboard_page.h"
 #include "ui/pages/devices/devices_page.h"
 #include "ui/pages/food/food_page.h"
 #include "ui/pages/groups/groups_page.h"
+#include "ui/pages/history/history_page.h"
 #include "ui/pages/operations/operations_page.h"
-#include "ui/pages/placeholder_page.h"
 #include "ui/pages/protection/protection_page.h"
+#include "ui/pages/reports/reports_page.h"
 #include "ui/pages/settings/settings_page.h"
 #include "ui/pages/staff/staff_page.h"
 
@@ -20,9 +22,6 @@ namespace korvanta::ui {
 
 namespace {
 
-template <int Number> Page* placeholder(ShopAppState& state) {
-    return new PlaceholderPage(state, Number);
-}
 Page* dashboard(ShopAppState& state) {
     return new DashboardPage(state);
 }
@@ -56,6 +55,15 @@ Page* operations(ShopAppState& state) {
 Page* food(ShopAppState& state) {
     return new FoodPage(state);
 }
+Page* history(ShopAppState& state) {
+    return new HistoryPage(state);
+}
+Page* reports(ShopAppState& state) {
+    return new ReportsPage(state);
+}
+Page* activity(ShopAppState& state) {
+    return new ActivityPage(state);
+}
 
 } // namespace
 
@@ -73,13 +81,13 @@ const std::vector<PageEntry>& pageTable() {
         {kCustomers, QStringLiteral("customers"), QStringLiteral("customers"), QStringLiteral("العملاء"),
          PageAccess::Everyone, customers},
         {kHistory, QStringLiteral("history"), QStringLiteral("history"), QStringLiteral("سجل الجلسات"),
-         PageAccess::Everyone, placeholder<kHistory>},
+         PageAccess::Everyone, history},
         {kReports, QStringLiteral("reports"), QStringLiteral("reports"), QStringLiteral("التقارير"),
-         PageAccess::Reports, placeholder<kReports>},
+         PageAccess::Reports, reports},
         {kStaff, QStringLiteral("staff"), QStringLiteral("staff"), QStringLiteral("الموظفون"), PageAccess::OwnerOnly,
          staff},
         {kActivity, QStringLiteral("activity"), QStringLiteral("activity"), QStringLiteral("سجل النشاط"),
-         PageAccess::OwnerOrReports, placeholder<kActivity>},
+         PageAccess::OwnerOrReports, activity},
         {kProtection, QStringLiteral("protection"), QStringLiteral("protection"), QStringLiteral("النسخ الاحتياطي"),
          PageAccess::OwnerOnly, protection},
         {kSettings, QStringLiteral("settings"), QStringLiteral("settings"), QStringLiteral("الإعدادات"),

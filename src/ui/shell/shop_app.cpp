@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -123,6 +124,9 @@ void ShopApp::redraw() {
 void ShopApp::showContent() {
     const int key = m_state->contentKey();
     if (key != m_pageKey || !m_page) {
+        // Typing in a page's own search field replaces the page with the results: the typing goes
+        // on in the header's field, which holds the same text.
+        const bool typingInPage = m_page && m_page->isAncestorOf(QApplication::focusWidget());
         if (m_page) {
             m_contentLayout->removeWidget(m_page);
             m_page->deleteLater();
@@ -132,6 +136,10 @@ void ShopApp::showContent() {
         m_contentLayout->addWidget(m_page);
         m_page->show();
         m_scroll->verticalScrollBar()->setValue(0);
+        if (typingInPage && key == -1 && m_header->searchField()->isVisible()) {
+            m_header->searchField()->setFocus();
+            m_header->searchField()->end(false);
+        }
     }
     m_page->refresh();
 }

@@ -40,7 +40,10 @@ namespace korvanta::ui::icons {
     X(kDesktopWindows, "desktop_windows")                                                                              \
     X(kDeleteOutline, "delete_outline")                                                                                \
     X(kDevices, "devices")                                                                                             \
+    X(kDownload, "download")                                                                                           \
     X(kEdit, "edit")                                                                                                   \
+    X(kEditCalendar, "edit_calendar")                                                                                  \
+    X(kEditNote, "edit_note")                                                                                          \
     X(kEvent, "event")                                                                                                 \
     X(kEventAvailableOutlined, "event_available_outlined")                                                             \
     X(kEventAvailableRounded, "event_available_rounded")                                                               \

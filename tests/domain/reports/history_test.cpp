@@ -3,6 +3,7 @@
 #include "domain/billing/billing.h"
 #include "domain/billing/session_totals.h"
 #include "domain/reports/food_sales.h"
+#include "domain/reports/history_lists.h"
 #include "domain/reports/reports.h"
 #include "report_records.h"
 
@@ -154,6 +155,34 @@ TEST(ArchiveHistory, MarksTheSessionItsLegsAndOrdersAndTheyLeaveEveryFigure) {
     EXPECT_EQ(report.figures.value, 3000);
     EXPECT_TRUE(report.soldOrders.empty());
     EXPECT_EQ(report.peak.usage[18], 0) << "archived play leaves the peak hours too";
+}
+
+TEST(HistoryLists, TheDaysClosedSessionsComeLatestFirstWithoutArchivedOrRunningOnes) {
+    LocalZone zone(kShopZone);
+    Shop shop({
+        session("early", "أول", "2026-03-05T09:00:00.000Z"),
+        session("late", "آخر", "2026-03-05T21:59:59.000Z"),
+        session("middle", "وسط", "2026-03-05T15:00:00.000Z"),
+        session("nextDay", "بعد منتصف الليل", "2026-03-05T22:00:00.000Z"), // 00:00 on 6 March, local
+        session("archived", "مؤرشفة", "2026-03-05T16:00:00.000Z", {{"deleted", true}}),
+        session("running", "تلعب", ""),
+    });
+    std::vector<std::string> ids;
+    for (const RecordPtr& session : sessionsClosedOn(shop.s(), kMarch5))
+        ids.push_back(text(*session, "id"));
+    EXPECT_EQ(ids, (std::vector<std::string>{"late", "middle", "early"}));
+    ASSERT_EQ(sessionsClosedOn(shop.s(), kMarch6).size(), 1u);
+}
+
+TEST(HistoryLists, ActivityIsReadNewestFirst) {
+    Shop shop;
+    shop.ok(shop.s().saveSettings(Json{{"shop", "الأولى"}}));
+    shop.clock.advance(minutes(1));
+    shop.ok(shop.s().saveSettings(Json{{"shop", "الثانية"}}));
+    const std::vector<RecordPtr> log = activityNewestFirst(shop.s());
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_GT(text(*log[0], "at"), text(*log[1], "at"));
+    EXPECT_EQ(text(*log[0], "id"), text(*shop.s().all(kinds::activity).back(), "id"));
 }
 
 } // namespace

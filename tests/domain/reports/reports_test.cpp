@@ -186,5 +186,14 @@ TEST(ReportTexts, RoundHalvesAwayFromZero) {
     EXPECT_EQ(hourLabel(9), "09:00");
 }
 
+TEST(PreviousDay, IsTheCalendarDateBeforeEvenAfterA23HourDay) {
+    // Clocks spring forward at midnight on the last Friday of March: 27 March 2026 has 23 hours, and
+    // 24 hours before midnight starting the 28th is still the 26th.
+    LocalZone zone("EET-2EEST,M3.5.5/0,M10.5.4/24");
+    EXPECT_EQ(previousDay(LocalDate{2026, 3, 28}), (LocalDate{2026, 3, 27}));
+    EXPECT_EQ(previousDay(LocalDate{2026, 3, 1}), (LocalDate{2026, 2, 28}));
+    EXPECT_EQ(previousDay(LocalDate{2026, 1, 1}), (LocalDate{2025, 12, 31}));
+}
+
 } // namespace
 } // namespace korvanta

@@ -1,11 +1,11 @@
 #include "ui/pages/protection/backup_files.h"
 
 #include "core/state_error.h"
+#include "ui/dialogs/file_writer.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QPointer>
-#include <QSaveFile>
 #include <QThreadPool>
 
 namespace korvanta::ui::backup_files {
@@ -52,16 +52,7 @@ void read(QObject* context, QString path, TextDone done, qint64 maxBytes) {
 }
 
 void write(QObject* context, QString path, std::string text, WriteDone done) {
-    offThread<std::exception_ptr>(
-        context,
-        [path, text = std::move(text)]() -> std::exception_ptr {
-            QSaveFile file(path);
-            if (!file.open(QIODevice::WriteOnly) ||
-                file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.commit())
-                return refusal(kUnwritable);
-            return nullptr;
-        },
-        std::move(done));
+    file_writer::write(context, std::move(path), std::move(text), std::move(done));
 }
 
 } // namespace korvanta::ui::backup_files
