@@ -20,6 +20,7 @@
 #include "ui/sessions/session_row.h"
 #include "ui/shell/app_header.h"
 #include "ui/shell/page_registry.h"
+#include "ui/shell/quick_search_dialog.h"
 #include "ui/widgets/day_picker.h"
 #include "ui/widgets/empty_panel.h"
 #include "ui/widgets/list_row.h"
@@ -292,6 +293,24 @@ private slots:
         QTest::keyClick(header, Qt::Key_Backspace);
         QTRY_VERIFY(qobject_cast<HistoryPage*>(lounge.app().currentPage()));
         QCOMPARE(qobject_cast<HistoryPage*>(lounge.app().currentPage())->searchField()->text(), QString());
+    }
+
+    void inTheNarrowWindowTheTypingGoesOnInTheQuickSearch() {
+        test::LocalZone zone(test::kLoungeZone);
+        Lounge lounge("owner", playedDays());
+        lounge.app().resize(900, 800);
+        HistoryPage* page = historyPage(lounge);
+        QVERIFY(!lounge.app().findChild<AppHeader*>()->isWide());
+        page->searchField()->setFocus();
+        test::typeText(page->searchField(), QStringLiteral("ف"));
+        QTRY_VERIFY(qobject_cast<SearchResultsPage*>(lounge.app().currentPage()));
+
+        QuickSearchDialog* quick = nullptr;
+        QTRY_VERIFY((quick = lounge.app().findChild<QuickSearchDialog*>()) && quick->isVisible());
+        QTRY_VERIFY(quick->input()->isAncestorOf(QApplication::focusWidget()));
+        test::typeText(QApplication::focusWidget(), QStringLiteral("ريق"));
+        quick->submit();
+        QCOMPARE(lounge.state().query(), QStringLiteral("فريق"));
     }
 };
 

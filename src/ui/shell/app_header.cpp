@@ -10,6 +10,7 @@
 #include "ui/widgets/controls.h"
 #include "ui/widgets/elided_label.h"
 #include "ui/widgets/material_icon.h"
+#include "ui/widgets/text_field.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -102,6 +103,18 @@ void AppHeader::refresh() {
     if (m_search->text() != m_state.query())
         m_search->setText(m_state.query());
     tick();
+}
+
+void AppHeader::continueSearch() {
+    if (m_wide) {
+        m_search->setFocus();
+        m_search->end(false);
+    } else {
+        auto* quick = new QuickSearchDialog(m_state);
+        quick->open();
+        // Opening selects the field's text, which the next key would replace.
+        quick->input()->lineEdit()->end(false);
+    }
 }
 
 void AppHeader::tick() {

@@ -27,6 +27,9 @@ public:
     void tick();
     bool isBellLit() const { return m_bellLit; }
     QLineEdit* searchField() const { return m_search; }
+    // Where the typing of a search goes on: the field in the wide layout, the quick search
+    // (holding the text typed so far) in the narrow one.
+    void continueSearch();
 
 signals:
     void menuRequested();

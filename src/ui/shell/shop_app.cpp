@@ -125,7 +125,7 @@ void ShopApp::showContent() {
     const int key = m_state->contentKey();
     if (key != m_pageKey || !m_page) {
         // Typing in a page's own search field replaces the page with the results: the typing goes
-        // on in the header's field, which holds the same text.
+        // on in the header, which holds the same text.
         const bool typingInPage = m_page && m_page->isAncestorOf(QApplication::focusWidget());
         if (m_page) {
             m_contentLayout->removeWidget(m_page);
@@ -136,10 +136,8 @@ void ShopApp::showContent() {
         m_contentLayout->addWidget(m_page);
         m_page->show();
         m_scroll->verticalScrollBar()->setValue(0);
-        if (typingInPage && key == -1 && m_header->searchField()->isVisible()) {
-            m_header->searchField()->setFocus();
-            m_header->searchField()->end(false);
-        }
+        if (typingInPage && key == -1)
+            m_header->continueSearch();
     }
     m_page->refresh();
 }
