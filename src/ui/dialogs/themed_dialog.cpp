@@ -94,7 +94,7 @@ void ThemedDialog::place() {
     int wanted = sizeHint().height();
     if (layout() && layout()->hasHeightForWidth())
         wanted = layout()->totalHeightForWidth(width);
-    resize(width, qBound(minimumHeight(), wanted, maximumHeight()));
+    resize(width, wanted); // kept within the minimum and maximum heights by the widget itself
     move(area.x() + (area.width() - width) / 2, area.y() + qMax(24, (area.height() - height()) / 2));
 }
 
