@@ -1,0 +1,100 @@
+#include "storage/compact_twin.h"
+
+#include "storage/log_format.h"
+#include "storage/storage_error.h"
+#include "storage/value_codec.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+
+namespace korvanta::storage {
+namespace {
+
+// Carried-over commits are read in pieces of this size.
+constexpr std::size_t kCopyPiece = 1 << 20;
+
+} // namespace
+
+CompactTwin::CompactTwin(std::filesystem::path database, FileIo& io)
+    : m_database(std::move(database)), m_path(temporaryTwinOf(m_database)), m_io(io) {
+    ::unlink(m_path.c_str());
+    m_fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (m_fd < 0)
+        fail("cannot create", errno);
+}
+
+CompactTwin::~CompactTwin() {
+    if (m_fd >= 0)
+        ::close(m_fd);
+    if (!m_inPlace)
+        ::unlink(m_path.c_str());
+}
+
+void CompactTwin::fail(const char* what, int error) {
+    throw StorageError(std::string(what) + " " + m_path.string() + ": " + systemErrorText(error));
+}
+
+void CompactTwin::write(std::string_view bytes) {
+    if (!writeAll(m_io, m_fd, bytes))
+        fail("cannot write", errno);
+    m_size += static_cast<off_t>(bytes.size());
+}
+
+std::size_t CompactTwin::writeRecords(const StoreSet& stores, int databaseVersion, std::int64_t commit) {
+    std::size_t lines = 0;
+    std::string buffer = headerLine(fileHeader(databaseVersion)) + "\n";
+    for (const std::string& store : stores.names()) {
+        for (const auto& [key, value] : *stores.find(store)) {
+            buffer += putLine(store, key, *value);
+            buffer += '\n';
+            ++lines;
+            if (buffer.size() > kCompactionFlushChars) {
+                write(buffer);
+                buffer.clear();
+            }
+        }
+    }
+    buffer += commitMarkerLine(databaseVersion, commit) + "\n";
+    write(buffer);
+    return lines;
+}
+
+void CompactTwin::copyFrom(int fd, off_t from, off_t to) {
+    std::string piece;
+    while (from < to) {
+        piece.resize(std::min<std::size_t>(kCopyPiece, static_cast<std::size_t>(to - from)));
+        const ssize_t count = ::pread(fd, piece.data(), piece.size(), from);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            throw StorageError("cannot read " + m_database.string() + ": " + systemErrorText(count < 0 ? errno : EIO));
+        write(std::string_view(piece.data(), static_cast<std::size_t>(count)));
+        from += count;
+    }
+}
+
+void CompactTwin::sync() {
+    if (m_io.datasync(m_fd) != 0)
+        fail("cannot sync", errno);
+}
+
+int CompactTwin::openForAppending() {
+    const int fd = ::open(m_path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0)
+        fail("cannot open", errno);
+    return fd;
+}
+
+void CompactTwin::replace() {
+    ::close(m_fd);
+    m_fd = -1;
+    if (::rename(m_path.c_str(), m_database.c_str()) != 0)
+        throw StorageError("cannot replace " + m_database.string() + ": " + systemErrorText(errno));
+    m_inPlace = true;
+    syncDirectory(m_database.parent_path(), m_io);
+}
+
+} // namespace korvanta::storage
