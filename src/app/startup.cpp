@@ -6,6 +6,7 @@
 #include "services/keychain_secret_store.h"
 #include "services/local_database.h"
 #include "services/printing/receipt_printer.h"
+#include "services/threaded_background_work.h"
 #include "services/threaded_password_hasher.h"
 #include "ui/shell/session_alerts_presenter.h"
 #include "ui/shell/shop_app.h"
@@ -96,6 +97,7 @@ std::unique_ptr<QWidget> startUp(const QString& dataDirectory, const Clock& cloc
         application.database = openLocalDatabase(dataDirectory);
         application.store = std::make_unique<ShopStore>(*application.database, clock);
         application.store->setPasswordHasher(std::make_unique<ThreadedPasswordHasher>());
+        application.store->setBackgroundWork(std::make_unique<ThreadedBackgroundWork>());
         application.store->load();
     } catch (const std::exception& error) {
         application.store.reset();

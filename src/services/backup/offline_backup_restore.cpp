@@ -1,7 +1,6 @@
 // Replacing the shop's data with a backup.
 #include "core/record.h"
 #include "core/state_error.h"
-#include "domain/accounts/snapshot.h"
 #include "domain/backup/backup_codec.h"
 #include "domain/backup/backup_document.h"
 #include "domain/front_desk/permissions.h"
@@ -23,12 +22,9 @@ Completion OfflineBackup::restore(std::string backupText, std::string recoveryKe
     afterRunningPass([this, done, backup, key = std::move(recoveryKey)] {
         // Decrypting, parsing and checking a large backup takes seconds: off the window's thread.
         m_jobs.run<RestoreSet>(
-            [backup, key, now = m_clock.now(), live = m_store->items()] {
+            [backup, key, now = m_clock.now()] {
                 const std::string document = isPlainSnapshot(*backup) ? *backup : BackupCodec::decrypt(*backup, key);
-                RestoreSet records = readRestoreSet(document, now);
-                records.safetyCopyOf = live;
-                records.safetyCopy = encodeSnapshot(*live, now);
-                return records;
+                return readRestoreSet(document, now);
             },
             [this, done](RestoreSet records, std::exception_ptr error) {
                 if (error)
