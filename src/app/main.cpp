@@ -1,4 +1,6 @@
 #include "app/command_line.h"
+#include "app/first_screen_probe.h"
+#include "app/huge_page_heap.h"
 #include "app/single_instance.h"
 #include "app/startup.h"
 #include "services/local_database.h"
@@ -18,6 +20,7 @@ int main(int argc, char* argv[]) {
     // Answered before the toolkit starts, so that they work without a display.
     if (const auto status = korvanta::answerCommandLine({argv + 1, argv + argc}, std::cout))
         return *status;
+    korvanta::restartWithHugePageHeap(argv);
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("korvanta")); // also the window class of the desktop entry
@@ -25,6 +28,15 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationDisplayName(QStringLiteral("Korvanta | إدارة صالة اللعب"));
     QApplication::setLayoutDirection(Qt::RightToLeft);
     QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Egypt));
+
+    const QString dataDirectory = korvanta::resolveDataDirectory(
+        QApplication::arguments(), QProcessEnvironment::systemEnvironment().value(korvanta::kDataDirEnvironment));
+    // A second start on the same shop brings the running program's window to the front instead.
+    korvanta::SingleInstance instance(dataDirectory);
+    if (instance.raisedRunningProgram())
+        return 0;
+    // The shop is read while the toolkit's texts and the fonts get ready.
+    auto loading = korvanta::loadShopInBackground(dataDirectory, korvanta::SystemClock::instance());
 
     // The toolkit's own Arabic texts, where the system has them installed.
     QTranslator toolkitTexts;
@@ -42,15 +54,10 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
-    const QString dataDirectory = korvanta::resolveDataDirectory(
-        QApplication::arguments(), QProcessEnvironment::systemEnvironment().value(korvanta::kDataDirEnvironment));
-    // A second start on the same shop brings the running program's window to the front instead.
-    korvanta::SingleInstance instance(dataDirectory);
-    if (instance.raisedRunningProgram())
-        return 0;
     korvanta::Application korvantaApp;
-    const auto window = korvanta::startUp(dataDirectory, korvanta::SystemClock::instance(), korvantaApp);
+    const auto window = korvanta::startUp(loading.get(), korvanta::SystemClock::instance(), korvantaApp, dataDirectory);
     instance.raiseOnRequest(window.get());
+    korvanta::FirstScreenProbe::watch(window.get());
     window->show();
     return application.exec();
 }
