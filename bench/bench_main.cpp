@@ -1,4 +1,3 @@
-#include "app/huge_page_heap.h"
 #include "backup_benchmarks.h"
 #include "fixture_files.h"
 #include "floor_benchmarks.h"
@@ -22,8 +21,6 @@
 
 int main(int argc, char** argv) {
     using namespace korvanta::bench;
-    // On the heap the program itself runs on: the store's figures depend on it.
-    korvanta::restartWithHugePageHeap(argv);
     // Disk sync times drift by a factor of ten within minutes on a shared machine. Interleaving
     // the repetitions of all benchmarks puts the store and SQLite under the same conditions;
     // a later flag on the command line still decides.

@@ -1,6 +1,5 @@
 #include "app/command_line.h"
 #include "app/first_screen_probe.h"
-#include "app/huge_page_heap.h"
 #include "app/single_instance.h"
 #include "app/startup.h"
 #include "services/local_database.h"
@@ -20,7 +19,6 @@ int main(int argc, char* argv[]) {
     // Answered before the toolkit starts, so that they work without a display.
     if (const auto status = korvanta::answerCommandLine({argv + 1, argv + argc}, std::cout))
         return *status;
-    korvanta::restartWithHugePageHeap(argv);
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("korvanta")); // also the window class of the desktop entry
