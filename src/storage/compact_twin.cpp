@@ -43,12 +43,13 @@ void CompactTwin::write(std::string_view bytes) {
     m_size += static_cast<off_t>(bytes.size());
 }
 
-std::size_t CompactTwin::writeRecords(const StoreSet& stores, int databaseVersion, std::int64_t commit) {
+std::size_t CompactTwin::writeRecords(const StoreSet& stores, int databaseVersion, std::int64_t commit,
+                                      LineCache& cache) {
     std::size_t lines = 0;
     std::string buffer = headerLine(fileHeader(databaseVersion)) + "\n";
     for (const std::string& store : stores.names()) {
         for (const auto& [key, value] : *stores.find(store)) {
-            buffer += putLine(store, key, *value);
+            buffer += *cache.putLine(store, key, value);
             buffer += '\n';
             ++lines;
             if (buffer.size() > kCompactionFlushChars) {

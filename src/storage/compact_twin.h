@@ -1,6 +1,7 @@
 #pragma once
 
 #include "storage/file_io.h"
+#include "storage/line_cache.h"
 #include "storage/store_set.h"
 
 #include <cstdint>
@@ -25,7 +26,7 @@ public:
 
     // Writes the records of every store, stores in their order of creation and keys ascending,
     // and the marker carrying `commit`. Returns the number of record lines.
-    std::size_t writeRecords(const StoreSet& stores, int databaseVersion, std::int64_t commit);
+    std::size_t writeRecords(const StoreSet& stores, int databaseVersion, std::int64_t commit, LineCache& lines);
     // Carries over the bytes [from, to) of the open file fd (the database file).
     void copyFrom(int fd, off_t from, off_t to);
     void sync();

@@ -178,7 +178,8 @@ void Database::commit(Transaction& transaction) {
     if (!m_marked)
         text += commitMarkerLine(databaseVersion(), m_lastCommit) + "\n";
     for (const auto& write : transaction.m_writes) {
-        text += write.value ? putLine(write.store, write.key, *write.value) : deleteLine(write.store, write.key);
+        text += write.value ? *m_lineCache.putLine(write.store, write.key, write.value)
+                            : deleteLine(write.store, write.key);
         text += '\n';
     }
     text += commitMarkerLine(databaseVersion(), m_lastCommit + 1) + "\n";
@@ -234,7 +235,7 @@ void Database::compact() {
 void Database::compactNow() {
     const int version = databaseVersion();
     CompactTwin twin(m_path, *m_options.io);
-    const std::size_t lines = twin.writeRecords(m_stores, version, m_lastCommit);
+    const std::size_t lines = twin.writeRecords(m_stores, version, m_lastCommit, m_lineCache);
     twin.sync();
     putInPlace(twin);
     m_header = fileHeader(version);

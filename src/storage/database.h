@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "storage/file_io.h"
+#include "storage/line_cache.h"
 #include "storage/log_replay.h"
 #include "storage/shop_lock.h"
 #include "storage/store_set.h"
@@ -171,6 +172,7 @@ private:
     bool m_marked = false; // the file already closes its commits with markers
     OpeningReport m_openingReport;
     std::thread m_compactionThread;
+    LineCache m_lineCache; // used by every thread that writes
 
     // Shared with the compaction's worker and with prepared commits.
     mutable std::mutex m_mutex;

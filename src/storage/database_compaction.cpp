@@ -82,7 +82,7 @@ void Database::runCompaction(const CompactionStart& start) {
     std::exception_ptr failure;
     try {
         CompactTwin twin(m_path, *m_options.io);
-        const std::size_t records = twin.writeRecords(start.stores, start.databaseVersion, start.commit);
+        const std::size_t records = twin.writeRecords(start.stores, start.databaseVersion, start.commit, m_lineCache);
         twin.sync();
         probe(CompactionStep::TwinWritten);
 
@@ -201,7 +201,8 @@ void PreparedCommit::run(const std::function<void(Transaction&)>& body) {
         if (compacted) {
             // Written compact at once, rather than appended and then rewritten.
             CompactTwin twin(database.m_path, *database.m_options.io);
-            const std::size_t records = twin.writeRecords(m_result, m_base.databaseVersion, commit);
+            const std::size_t records =
+                twin.writeRecords(m_result, m_base.databaseVersion, commit, database.m_lineCache);
             twin.sync();
             std::lock_guard lock(database.m_mutex);
             publish([&] {
@@ -214,8 +215,8 @@ void PreparedCommit::run(const std::function<void(Transaction&)>& body) {
             if (!m_base.marked)
                 text += commitMarkerLine(m_base.databaseVersion, m_base.commit) + "\n";
             for (const auto& write : transaction.m_writes) {
-                text +=
-                    write.value ? putLine(write.store, write.key, *write.value) : deleteLine(write.store, write.key);
+                text += write.value ? *database.m_lineCache.putLine(write.store, write.key, write.value)
+                                    : deleteLine(write.store, write.key);
                 text += '\n';
             }
             text += commitMarkerLine(m_base.databaseVersion, commit) + "\n";
