@@ -95,7 +95,11 @@ void ShopStore::Replacement::build() {
     try {
         if (!records.items)
             records = readRestoreSet(snapshotText, now);
-        // A try after an overtaken one renders it again only if the records it replaces changed.
+        if (records.safetyCopyOf) {
+            safetyCopyOf = std::move(records.safetyCopyOf);
+            safetyCopy = std::move(records.safetyCopy);
+        }
+        // One rendered ahead, or by a try that was overtaken, serves if it shows the records replaced now.
         if (safetyCopyOf != previous) {
             safetyCopy = encodeSnapshot(*previous, now);
             safetyCopyOf = previous;
