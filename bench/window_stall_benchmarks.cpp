@@ -130,7 +130,10 @@ private:
 // work on its worker thread, the backup service attached, the owner logged in on the
 // data-protection page. Also the encrypted backup of the shop, and the same shop in SQLite.
 struct CounterWindow {
-    CounterWindow(FixtureSet& fixtures, std::size_t recordCount) : fixture(fixtures.fixture(recordCount)) {
+    // With the backup to restore given, or made here from the shop.
+    CounterWindow(FixtureSet& fixtures, std::size_t recordCount, std::string backupKey = {},
+                  std::string backupEnvelope = {})
+        : fixture(fixtures.fixture(recordCount)), key(std::move(backupKey)), envelope(std::move(backupEnvelope)) {
         const auto path = directory.path() / "korvanta.db";
         std::filesystem::copy_file(fixture.shopFile, path);
         database = storage::Database::open(path);
@@ -141,15 +144,16 @@ struct CounterWindow {
             secrets, timers, SystemClock::instance(), QString::fromStdString(directory.path().string())});
         if (!backup->attach(*store, "bench").succeeded())
             throw std::runtime_error("the backup service did not attach");
-        key = backup->recoveryKey();
-        envelope = BackupCodec::encrypt(synchronizationData(*store), key);
+        if (envelope.empty()) {
+            key = backup->recoveryKey();
+            envelope = BackupCodec::encrypt(synchronizationData(*store), key);
+        }
 
         services = std::make_unique<WindowServices>(*backup);
         accounts = std::make_unique<ui::StoreAccountActions>(*store);
         window = std::make_unique<ui::ShopApp>(*store, accounts.get(), *services);
         window->resize(1280, 800);
         window->show();
-        sqlite = std::make_unique<SqliteKv>(fixtures.writableCopy(fixture.sqliteFile, "restore.sqlite"));
         showProtectionPage();
     }
 
@@ -164,18 +168,17 @@ struct CounterWindow {
     }
 
     const ShopFixture& fixture;
+    std::string key;
+    std::string envelope;
     TemporaryDirectory directory{"korvanta-bench-window-"};
     MemorySecrets secrets;
     StillTimers timers;
     std::unique_ptr<storage::Database> database;
     std::unique_ptr<ShopStore> store;
     std::unique_ptr<OfflineBackup> backup;
-    std::string key;
-    std::string envelope;
     std::unique_ptr<WindowServices> services;
     std::unique_ptr<ui::StoreAccountActions> accounts;
     std::unique_ptr<ui::ShopApp> window;
-    std::unique_ptr<SqliteKv> sqlite;
 };
 
 std::unique_ptr<CounterWindow>& windowSlot() {
@@ -193,25 +196,29 @@ CounterWindow& counterWindow(FixtureSet& fixtures, std::size_t recordCount) {
 // The same restore done the way a program keeping its records in SQLite would: the backup read by
 // the same code, the safety copy rendered from the records in memory, then one transaction that
 // keeps the copy and replaces every row. Returns the seconds it took.
-double restoreIntoSqlite(CounterWindow& shop) {
+double restoreIntoSqlite(const CounterWindow& shop, SqliteKv& sqlite) {
     const auto started = std::chrono::steady_clock::now();
     const TimePoint now = SystemClock::instance().now();
     const RestoreSet records = readRestoreSet(BackupCodec::decrypt(shop.envelope, shop.key), now);
     const std::string safetyCopy = encodeSnapshot(*shop.store->items(), now);
-    shop.sqlite->replaceAll(*records.items, newId(now), safetyCopy);
+    sqlite.replaceAll(*records.items, newId(now), safetyCopy);
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 }
 
+// Each restore lands on a shop of its own, as a year of trade holds it: without the safety copies
+// of earlier restores, which every restore adds to the file for good.
 void restoreWindow(benchmark::State& state, FixtureSet& fixtures, std::size_t recordCount) {
-    CounterWindow& shop = counterWindow(fixtures, recordCount);
+    const CounterWindow& made = counterWindow(fixtures, recordCount);
     bool sqliteFirst = false;
     for (auto _ : state) {
-        shop.showProtectionPage();
+        // Timed by hand: making and closing the shop are not part of the restore.
+        CounterWindow shop(fixtures, recordCount, made.key, made.envelope);
+        SqliteKv sqlite(fixtures.writableCopy(shop.fixture.sqliteFile, "restore.sqlite"));
         // Each pair is taken back to back, the order swapped every time, so that both meet the
         // same disk and the same neighbours.
         double sqliteSeconds = 0;
         if (sqliteFirst)
-            sqliteSeconds = restoreIntoSqlite(shop);
+            sqliteSeconds = restoreIntoSqlite(shop, sqlite);
         Completion done;
         const Stall stall = measureStall([&] { done = shop.backup->restore(shop.envelope, shop.key); },
                                          [&] { return !done.isPending(); });
@@ -220,7 +227,7 @@ void restoreWindow(benchmark::State& state, FixtureSet& fixtures, std::size_t re
             return;
         }
         if (!sqliteFirst)
-            sqliteSeconds = restoreIntoSqlite(shop);
+            sqliteSeconds = restoreIntoSqlite(shop, sqlite);
         sqliteFirst = !sqliteFirst;
         if (shop.store->items()->size() != recordCount || shop.store->isLoggedIn() || !shop.window->isShowingLogin()) {
             state.SkipWithError("the restored shop is not what the backup holds");

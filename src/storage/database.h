@@ -202,12 +202,16 @@ public:
     PreparedCommit(const PreparedCommit&) = delete;
     PreparedCommit& operator=(const PreparedCommit&) = delete;
 
-    // Runs body against the records as they were when prepared, then writes the commit: when it
-    // leaves enough dead lines to compact, as a compacted file that takes the database file's
-    // place, otherwise appended. Throws what body throws, or StorageError, and then nothing was
-    // written. Call once, on any thread, before finishCommit.
+    // apply, then write. Call once, on any thread, before finishCommit.
     void run(const std::function<void(Transaction&)>& body);
-    // The records as the commit leaves them, once run returned.
+    // Runs body against the records as they were when prepared; stores() then holds the records
+    // as the commit leaves them. Throws what body throws, and then nothing is written.
+    void apply(const std::function<void(Transaction&)>& body);
+    // Writes the commit apply made: when it leaves enough dead lines to compact, as a compacted file
+    // that takes the database file's place, otherwise appended. Throws StorageError, and then
+    // nothing was written. stores() may be read meanwhile on other threads.
+    void write();
+    // The records as the commit leaves them, once apply returned.
     const StoreSet& stores() const { return m_result; }
 
 private:
@@ -225,6 +229,9 @@ private:
     enum class Outcome { Pending, Stored, Stale };
     Database& m_database;
     Base m_base;
+    std::unique_ptr<Transaction> m_transaction;
+    std::size_t m_lines = 0; // what the transaction adds to the file's counters
+    std::size_t m_obsoleteLines = 0;
     StoreSet m_result;
     StoreSet m_replaced;                  // what the records in memory were before finishCommit
     Outcome m_outcome = Outcome::Pending; // guarded by the database's mutex

@@ -163,20 +163,33 @@ void PreparedCommit::endPreparation() {
 }
 
 void PreparedCommit::run(const std::function<void(Transaction&)>& body) {
+    apply(body);
+    write();
+}
+
+void PreparedCommit::apply(const std::function<void(Transaction&)>& body) {
     try {
-        Transaction transaction(m_base.stores);
-        body(transaction);
+        m_transaction.reset(new Transaction(m_base.stores));
+        body(*m_transaction);
         m_result = m_base.stores;
-        std::size_t lines = 0;
-        std::size_t obsolete = 0;
-        for (auto& write : transaction.m_writes) {
+        for (auto& write : m_transaction->m_writes) {
             const bool existed = write.value ? m_result.put(write.store, write.key, write.value)
                                              : m_result.remove(write.store, write.key);
-            ++lines;
+            ++m_lines;
             if (existed)
-                ++obsolete;
+                ++m_obsoleteLines;
         }
+    } catch (...) {
+        endPreparation();
+        throw;
+    }
+}
 
+void PreparedCommit::write() {
+    const std::size_t lines = m_lines;
+    const std::size_t obsolete = m_obsoleteLines;
+    Transaction& transaction = *m_transaction;
+    try {
         Database& database = m_database;
         bool compacted;
         {
@@ -188,12 +201,12 @@ void PreparedCommit::run(const std::function<void(Transaction&)>& body) {
         const std::int64_t commit = m_base.commit + 1;
         // With the lock held: stores the commit unless another one came first, and makes every
         // later commit take these records before its own.
-        const auto publish = [&](const std::function<void()>& write) {
+        const auto publish = [&](const std::function<void()>& store) {
             if (database.m_lastCommit != m_base.commit) {
                 m_outcome = Outcome::Stale;
                 return;
             }
-            write();
+            store();
             database.m_lastCommit = commit;
             database.m_published = shared_from_this();
             m_outcome = Outcome::Stored;

@@ -15,6 +15,8 @@
 #include "storage/store_records.h"
 #include "storage/value_codec.h"
 
+#include <future>
+
 namespace korvanta {
 namespace {
 
@@ -88,6 +90,7 @@ struct ShopStore::Replacement {
     std::exception_ptr error;
 
     void build();
+    void buildRecordsInMemory();
 };
 
 void ShopStore::Replacement::build() {
@@ -104,7 +107,7 @@ void ShopStore::Replacement::build() {
             safetyCopy = encodeSnapshot(*previous, now);
             safetyCopyOf = previous;
         }
-        commit->run([&](storage::Transaction& transaction) {
+        commit->apply([&](storage::Transaction& transaction) {
             // One transaction: the safety copy of what is replaced lands exactly when the records do.
             transaction.put(kRecoveryStore, newId(now), Json{{"at", stamp(now)}, {"data", safetyCopy}});
             transaction.clear(stores::kEntities);
@@ -121,7 +124,18 @@ void ShopStore::Replacement::build() {
         error = std::current_exception();
         return;
     }
-    // Stored by now: should building the records in memory fail, the store's thread loads them.
+    // The records as load() would read them back are built while the file is written.
+    auto inMemory = std::async(std::launch::async, [this] { buildRecordsInMemory(); });
+    try {
+        commit->write();
+    } catch (...) {
+        error = std::current_exception();
+    }
+    inMemory.wait();
+}
+
+// Should this fail, the store's thread loads the records instead.
+void ShopStore::Replacement::buildRecordsInMemory() {
     try {
         auto loaded = std::make_shared<RecordMap>();
         if (const storage::StoreRecords* entities = commit->stores().find(stores::kEntities)) {
