@@ -7,14 +7,18 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <future>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace korvanta::storage {
 namespace {
 
 // Carried-over commits are read in pieces of this size.
 constexpr std::size_t kCopyPiece = 1 << 20;
+// Files of this many records and more are rendered on two threads.
+constexpr std::size_t kSplitFrom = 10'000;
 
 } // namespace
 
@@ -40,27 +44,50 @@ void CompactTwin::fail(const char* what, int error) {
 void CompactTwin::write(std::string_view bytes) {
     if (!writeAll(m_io, m_fd, bytes))
         fail("cannot write", errno);
+    // Start putting these bytes on the disk now, while the next ones are rendered, so that the
+    // sync at the end has little left to wait for. Only a hint: the sync is what makes them durable.
+    ::sync_file_range(m_fd, m_size, static_cast<off_t>(bytes.size()), SYNC_FILE_RANGE_WRITE);
     m_size += static_cast<off_t>(bytes.size());
 }
 
 std::size_t CompactTwin::writeRecords(const StoreSet& stores, int databaseVersion, std::int64_t commit,
                                       LineCache& cache) {
-    std::size_t lines = 0;
+    struct Line {
+        const std::string* store;
+        const std::string* key;
+        const RecordPtr* value;
+    };
+    std::vector<Line> lines;
+    lines.reserve(stores.recordCount());
+    for (const std::string& store : stores.names())
+        for (const auto& [key, value] : *stores.find(store))
+            lines.push_back({&store, &key, &value});
+    const auto render = [&](std::size_t line, std::string& into) {
+        into += *cache.putLine(*lines[line].store, *lines[line].key, *lines[line].value);
+        into += '\n';
+    };
+
+    // A large file is rendered in two halves side by side; the second waits in memory until the
+    // first is written.
+    const std::size_t middle = lines.size() >= kSplitFrom ? lines.size() / 2 : lines.size();
+    std::string secondHalf;
+    auto second = std::async(middle < lines.size() ? std::launch::async : std::launch::deferred, [&] {
+        for (std::size_t line = middle; line < lines.size(); ++line)
+            render(line, secondHalf);
+    });
     std::string buffer = headerLine(fileHeader(databaseVersion)) + "\n";
-    for (const std::string& store : stores.names()) {
-        for (const auto& [key, value] : *stores.find(store)) {
-            buffer += *cache.putLine(store, key, value);
-            buffer += '\n';
-            ++lines;
-            if (buffer.size() > kCompactionFlushChars) {
-                write(buffer);
-                buffer.clear();
-            }
+    for (std::size_t line = 0; line < middle; ++line) {
+        render(line, buffer);
+        if (buffer.size() > kCompactionFlushChars) {
+            write(buffer);
+            buffer.clear();
         }
     }
-    buffer += commitMarkerLine(databaseVersion, commit) + "\n";
     write(buffer);
-    return lines;
+    second.get();
+    write(secondHalf);
+    write(commitMarkerLine(databaseVersion, commit) + "\n");
+    return lines.size();
 }
 
 void CompactTwin::copyFrom(int fd, off_t from, off_t to) {
