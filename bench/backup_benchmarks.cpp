@@ -95,11 +95,8 @@ void restoreReplace(benchmark::State& state, FixtureSet& fixtures, std::size_t r
     RestorableShop& shop = restorableShop(fixtures, recordCount);
     RestoreSet set = readRestoreSet(BackupCodec::decrypt(shop.envelope, shop.key), SystemClock::instance().now());
     for (auto _ : state) {
-        // As the backup service does: the safety copy is rendered ahead on its worker.
         state.PauseTiming();
         shop.store->enterSession(shop.store->find(shop.ownerId)); // each restore logs everybody out
-        set.safetyCopyOf = shop.store->items();
-        set.safetyCopy = encodeSnapshot(*set.safetyCopyOf, SystemClock::instance().now());
         state.ResumeTiming();
         const Completion done = shop.store->restoreData(set);
         if (!done.succeeded()) {

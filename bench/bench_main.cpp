@@ -2,9 +2,11 @@
 #include "fixture_files.h"
 #include "floor_benchmarks.h"
 #include "result_reporter.h"
+#include "startup_benchmark.h"
 #include "store_benchmarks.h"
 #include "ui/theme/product_fonts.h"
 #include "ui/theme/theme.h"
+#include "window_stall_benchmarks.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -46,11 +48,14 @@ int main(int argc, char** argv) {
         registerStoreBenchmarks(fixtures, sizes);
         registerBackupBenchmarks(fixtures, {100'000});
         registerFloorBenchmarks(fixtures, 100'000);
+        registerWindowStallBenchmarks(fixtures, 100'000);
+        registerStartupBenchmark(fixtures, 100'000);
 
         ResultReporter reporter(::isatty(STDOUT_FILENO) ? ResultReporter::OO_ColorTabular : ResultReporter::OO_Tabular);
         benchmark::RunSpecifiedBenchmarks(&reporter);
         benchmark::Shutdown();
         releaseFloorBenchmarks();
+        releaseWindowStallBenchmarks();
 
         // A goal that is missed is a finding, not a failure of the program; a benchmark that
         // could not run is.
@@ -58,6 +63,7 @@ int main(int argc, char** argv) {
         return reporter.errors().empty() ? 0 : 1;
     } catch (const std::exception& error) {
         releaseFloorBenchmarks();
+        releaseWindowStallBenchmarks();
         std::cerr << "korvanta-bench: " << error.what() << '\n';
         return 1;
     }

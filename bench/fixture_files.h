@@ -54,10 +54,10 @@ public:
     WritableShop& writableShop(std::size_t recordCount);
     WritableSqlite& writableSqlite(std::size_t recordCount);
 
-private:
     // A durable copy of a fixture file, so that its first commit does not also flush the copy.
     std::filesystem::path writableCopy(const std::filesystem::path& source, const std::string& name) const;
 
+private:
     struct LoadedShop {
         std::unique_ptr<storage::Database> database;
         std::unique_ptr<ShopStore> store;

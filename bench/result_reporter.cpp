@@ -1,25 +1,40 @@
 #include "result_reporter.h"
 
+#include "figures.h"
+
 #include <cstdio>
 
 namespace korvanta::bench {
 namespace {
 
-struct Goal {
+// A goal held against the median of a figure collected one operation at a time (Figures): the
+// figure divided by its yardstick must stay within the limit.
+struct FigureGoal {
     const char* name;
-    const char* measured;
-    std::size_t measuredCount;
-    const char* reference;
-    std::size_t referenceCount;
+    const char* figure;
+    double yardstick;
     double limit;
 };
 
 // A change must cost about the same whatever the shop's history, and the store must keep up with
-// SQLite holding the same records, both for a durable change and for opening the shop.
-constexpr Goal kGoals[] = {
-    {"change-100k-vs-1k", "change", 100'000, "change", 1'000, 1.5},
-    {"change-vs-sqlite-commit-100k", "change", 100'000, "sqlite_commit", 100'000, 1.0},
-    {"load-vs-sqlite-100k", "load", 100'000, "sqlite_load", 100'000, 1.0},
+// SQLite holding the same records, both for a durable change and for opening the shop. Each is the
+// median of pairs timed back to back, so that the disk's wandering sync times hit both sides alike.
+constexpr FigureGoal kStoreGoals[] = {
+    {"change-100k-vs-1k", "change-100000-vs-1000", 1.0, 1.5},
+    {"change-vs-sqlite-commit-100k", "change-vs-sqlite-commit-100000", 1.0, 1.0},
+    {"load-vs-sqlite-100k", "load-vs-sqlite-100000", 1.0, 1.0},
+};
+
+// The window never stalls at a year of trade: the longest gap between ticks of its 5 ms timer
+// during a restore within 100 ms (the bar moves), during a backup pass and a compaction within a
+// frame of 16.7 ms; a whole restore no slower than SQLite replacing every row; the login screen
+// within 1.5 s of the process starting.
+constexpr FigureGoal kWindowGoals[] = {
+    {"restore-stall-100k", "restore-stall", 100.0, 1.0},
+    {"backup-stall-100k", "backup-stall", 16.7, 1.0},
+    {"compaction-stall-100k", "compaction-stall", 16.7, 1.0},
+    {"restore-vs-sqlite-100k", "restore-vs-sqlite", 1.0, 1.0},
+    {"startup-to-login-100k", "startup-to-login", 1500.0, 1.0},
 };
 
 // The floor must keep up with the screen: a tick well inside one frame of 60 Hz, and the page
@@ -68,6 +83,27 @@ std::string ratioText(std::optional<double> value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f", *value);
     return text;
+}
+
+void printFigure(std::ostream& out, const char* name) {
+    const Figures& figures = Figures::instance();
+    char line[160];
+    std::snprintf(line, sizeof line, "%32s %12s %12s %6zu\n", name, figure(figures.median(name)).c_str(),
+                  figure(figures.largest(name)).c_str(), figures.count(name));
+    out << line;
+}
+
+void printGoal(std::ostream& out, const FigureGoal& goal) {
+    const std::optional<double> median = Figures::instance().median(goal.figure);
+    char line[160];
+    if (median) {
+        const double measured = *median / goal.yardstick;
+        std::snprintf(line, sizeof line, "GOAL %s: %.2f (limit %.1f) %s\n", goal.name, measured, goal.limit,
+                      measured <= goal.limit ? "ok" : "FAIL");
+    } else {
+        std::snprintf(line, sizeof line, "GOAL %s: not measured (limit %.1f) FAIL\n", goal.name, goal.limit);
+    }
+    out << line;
 }
 
 } // namespace
@@ -126,16 +162,17 @@ void printSummary(std::ostream& out, const ResultReporter& results, const std::v
     }
     out << '\n';
 
-    for (const Goal& goal : kGoals) {
-        const auto measured = ratio(results.microseconds(goal.measured, goal.measuredCount),
-                                    results.microseconds(goal.reference, goal.referenceCount));
-        if (measured)
-            std::snprintf(line, sizeof line, "GOAL %s: %.2f (limit %.1f) %s\n", goal.name, *measured, goal.limit,
-                          *measured <= goal.limit ? "ok" : "FAIL");
-        else
-            std::snprintf(line, sizeof line, "GOAL %s: not measured (limit %.1f) FAIL\n", goal.name, goal.limit);
-        out << line;
-    }
+    out << "Figures taken one operation at a time (median, largest, count)\n";
+    for (const FigureGoal& goal : kStoreGoals)
+        printFigure(out, goal.figure);
+    for (const FigureGoal& goal : kWindowGoals)
+        printFigure(out, goal.figure);
+    for (const char* figure : {"restore-ms", "sqlite-restore-ms"})
+        printFigure(out, figure);
+    out << '\n';
+
+    for (const FigureGoal& goal : kStoreGoals)
+        printGoal(out, goal);
     for (const FrameGoal& goal : kFrameGoals) {
         const auto measured = ratio(results.microseconds(goal.measured, goal.measuredCount), kFrameMicroseconds);
         if (measured)
@@ -145,6 +182,8 @@ void printSummary(std::ostream& out, const ResultReporter& results, const std::v
             std::snprintf(line, sizeof line, "GOAL %s: not measured FAIL\n", goal.name);
         out << line;
     }
+    for (const FigureGoal& goal : kWindowGoals)
+        printGoal(out, goal);
     out.flush();
 }
 

@@ -29,7 +29,8 @@ private:
     std::vector<std::string> m_errors;
 };
 
-// The figures for every size, then one line per goal; the goal lines come last.
+// The figures for every size and those taken one operation at a time (Figures), then one line per
+// goal; the goal lines come last, the window's five at the very end.
 void printSummary(std::ostream& out, const ResultReporter& results, const std::vector<std::size_t>& sizes);
 
 } // namespace korvanta::bench

@@ -101,6 +101,28 @@ void SqliteKv::insertAll(const std::vector<Json>& records, std::size_t batch) {
     }
 }
 
+void SqliteKv::replaceAll(const RecordMap& records, const std::string& safetyKey, const std::string& safetyCopy) {
+    execute("CREATE TABLE IF NOT EXISTS recovery(key TEXT PRIMARY KEY, value TEXT)");
+    Statement keep(m_db, "INSERT INTO recovery(key, value) VALUES(?, ?)");
+    Statement insert(m_db, "INSERT INTO kv(key, value) VALUES(?, ?)");
+    execute("BEGIN");
+    try {
+        keep.bind(1, safetyKey);
+        keep.bind(2, safetyCopy);
+        keep.run();
+        execute("DELETE FROM kv");
+        records.forEach([&](const std::string& id, const RecordPtr& record) {
+            insert.bind(1, id);
+            insert.bind(2, record->dump());
+            insert.run();
+        });
+        execute("COMMIT");
+    } catch (...) {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
 std::unordered_map<std::string, RecordPtr> SqliteKv::loadAll() const {
     Statement select(m_db, "SELECT key, value FROM kv");
     std::unordered_map<std::string, RecordPtr> records;

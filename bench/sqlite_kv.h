@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "domain/record_map.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -29,6 +30,11 @@ public:
 
     // Every record parsed and held by id, as a program keeping its records in memory would load.
     std::unordered_map<std::string, RecordPtr> loadAll() const;
+
+    // One durable transaction that keeps the safety copy (a snapshot document of the records it
+    // replaces) under a new key of a table of its own, then replaces every row with the records
+    // given, as a restore does.
+    void replaceAll(const RecordMap& records, const std::string& safetyKey, const std::string& safetyCopy);
 
     // One durable transaction: replaces the text of an existing key and adds a new key.
     void commitChange(const std::string& key, const std::string& value, const std::string& newKey,

@@ -1,4 +1,5 @@
 #include "app/command_line.h"
+#include "app/first_screen_probe.h"
 #include "app/single_instance.h"
 #include "app/startup.h"
 #include "services/local_database.h"
@@ -26,6 +27,15 @@ int main(int argc, char* argv[]) {
     QApplication::setLayoutDirection(Qt::RightToLeft);
     QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Egypt));
 
+    const QString dataDirectory = korvanta::resolveDataDirectory(
+        QApplication::arguments(), QProcessEnvironment::systemEnvironment().value(korvanta::kDataDirEnvironment));
+    // A second start on the same shop brings the running program's window to the front instead.
+    korvanta::SingleInstance instance(dataDirectory);
+    if (instance.raisedRunningProgram())
+        return 0;
+    // The shop is read while the toolkit's texts and the fonts get ready.
+    auto loading = korvanta::loadShopInBackground(dataDirectory, korvanta::SystemClock::instance());
+
     // The toolkit's own Arabic texts, where the system has them installed.
     QTranslator toolkitTexts;
     if (toolkitTexts.load(QLocale(QLocale::Arabic), QStringLiteral("qtbase"), QStringLiteral("_"),
@@ -42,15 +52,10 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
-    const QString dataDirectory = korvanta::resolveDataDirectory(
-        QApplication::arguments(), QProcessEnvironment::systemEnvironment().value(korvanta::kDataDirEnvironment));
-    // A second start on the same shop brings the running program's window to the front instead.
-    korvanta::SingleInstance instance(dataDirectory);
-    if (instance.raisedRunningProgram())
-        return 0;
     korvanta::Application korvantaApp;
-    const auto window = korvanta::startUp(dataDirectory, korvanta::SystemClock::instance(), korvantaApp);
+    const auto window = korvanta::startUp(loading.get(), korvanta::SystemClock::instance(), korvantaApp, dataDirectory);
     instance.raiseOnRequest(window.get());
+    korvanta::FirstScreenProbe::watch(window.get());
     window->show();
     return application.exec();
 }

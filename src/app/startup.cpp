@@ -6,6 +6,7 @@
 #include "services/keychain_secret_store.h"
 #include "services/local_database.h"
 #include "services/printing/receipt_printer.h"
+#include "services/threaded_background_work.h"
 #include "services/threaded_password_hasher.h"
 #include "ui/shell/session_alerts_presenter.h"
 #include "ui/shell/shop_app.h"
@@ -91,17 +92,37 @@ std::unique_ptr<QWidget> makeFatalScreen(const QString& error) {
     return makeCentredTextWindow(QString::fromUtf8(kFatalText) + error, "fatalText");
 }
 
-std::unique_ptr<QWidget> startUp(const QString& dataDirectory, const Clock& clock, Application& application) {
+LoadedShop loadShop(const QString& dataDirectory, const Clock& clock) {
+    LoadedShop loaded;
     try {
-        application.database = openLocalDatabase(dataDirectory);
-        application.store = std::make_unique<ShopStore>(*application.database, clock);
-        application.store->setPasswordHasher(std::make_unique<ThreadedPasswordHasher>());
-        application.store->load();
+        loaded.database = openLocalDatabase(dataDirectory);
+        loaded.store = std::make_unique<ShopStore>(*loaded.database, clock);
+        loaded.store->load();
     } catch (const std::exception& error) {
-        application.store.reset();
-        application.database.reset();
-        return makeFatalScreen(QString::fromUtf8(error.what()));
+        loaded.store.reset();
+        loaded.database.reset();
+        loaded.error = error.what();
     }
+    return loaded;
+}
+
+std::future<LoadedShop> loadShopInBackground(const QString& dataDirectory, const Clock& clock) {
+    return std::async(std::launch::async, [dataDirectory, &clock] { return loadShop(dataDirectory, clock); });
+}
+
+std::unique_ptr<QWidget> startUp(const QString& dataDirectory, const Clock& clock, Application& application) {
+    return startUp(loadShop(dataDirectory, clock), clock, application, dataDirectory);
+}
+
+std::unique_ptr<QWidget> startUp(LoadedShop loaded, const Clock& clock, Application& application,
+                                 const QString& dataDirectory) {
+    if (!loaded.store)
+        return makeFatalScreen(QString::fromStdString(loaded.error));
+    application.database = std::move(loaded.database);
+    application.store = std::move(loaded.store);
+    // Both call back through this thread's event loop: made here, not on the loading thread.
+    application.store->setPasswordHasher(std::make_unique<ThreadedPasswordHasher>());
+    application.store->setBackgroundWork(std::make_unique<ThreadedBackgroundWork>());
     application.deviceId = installationId(clock);
     attachBackup(application, dataDirectory, clock);
     if (!application.withoutSystemAlerts)

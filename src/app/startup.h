@@ -13,7 +13,9 @@
 #include <QString>
 #include <QWidget>
 
+#include <future>
 #include <memory>
+#include <string>
 
 namespace korvanta {
 
@@ -41,11 +43,27 @@ struct Application {
     std::unique_ptr<ui::ShopServices> services;
 };
 
-// Opens the data in dataDirectory and loads the store. Returns the first window: the main
-// window (the shell, themed), or, when the data cannot be opened or read, the bare fatal screen
-// in the toolkit's default look (the file untouched). The product fonts must be loaded first.
-// The backup service attaches in the background: the window does not wait for the platform's
-// secret store, and a failure only leaves the service's lastError for the screens.
+// The shop's data opened and its store loaded, or why that could not be done.
+struct LoadedShop {
+    std::unique_ptr<storage::Database> database;
+    std::unique_ptr<ShopStore> store;
+    std::string error; // the printable form of the failure; empty when the shop is loaded
+};
+
+// Opens the data in dataDirectory and loads the store, on the calling thread.
+LoadedShop loadShop(const QString& dataDirectory, const Clock& clock);
+// The same on a thread of its own, so that the toolkit, the fonts and the theme get ready
+// meanwhile: a year of trade takes most of a second to read.
+std::future<LoadedShop> loadShopInBackground(const QString& dataDirectory, const Clock& clock);
+
+// Returns the first window for the loaded shop: the main window (the shell, themed), or, when the
+// data could not be opened or read, the bare fatal screen in the toolkit's default look (the file
+// untouched). The product fonts must be loaded first. The backup service attaches in the
+// background: the window does not wait for the platform's secret store, and a failure only leaves
+// the service's lastError for the screens.
+std::unique_ptr<QWidget> startUp(LoadedShop loaded, const Clock& clock, Application& application,
+                                 const QString& dataDirectory);
+// Loads the shop in dataDirectory here, then as above.
 std::unique_ptr<QWidget> startUp(const QString& dataDirectory, const Clock& clock, Application& application);
 
 // The bare window shown instead of the program when the data cannot be opened.

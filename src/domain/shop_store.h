@@ -4,6 +4,7 @@
 #include "core/json.h"
 #include "core/local_day.h"
 #include "domain/accounts/password_hasher.h"
+#include "domain/background_work.h"
 #include "domain/change_queue.h"
 #include "domain/completion.h"
 #include "domain/record_indexes.h"
@@ -143,9 +144,13 @@ public:
     // section, where no change can run, so the records and the generation belong together.
     Completion backupSnapshot(std::function<void(BackupSnapshot)> taken);
     // Replaces every record with those of the backup in one transaction that also keeps a safety
-    // copy of the old records, then logs everybody out and reloads. Runs in the exclusive section.
+    // copy of the old records, then logs everybody out and reloads. Runs in the exclusive section;
+    // reading, checking and writing happen on the store's background work, and the changes asked
+    // for meanwhile wait their turn in the queue.
     Completion restoreData(std::string snapshotText);
     Completion restoreData(RestoreSet records); // with records read elsewhere (readRestoreSet, off this thread)
+    // Where the store does what is too large for its thread (restores); inline until set.
+    void setBackgroundWork(std::unique_ptr<BackgroundWork> work) { m_work = std::move(work); }
 
 private:
     struct PasswordCheck {
@@ -187,7 +192,10 @@ private:
     bool ownerIsLoggedIn() const;
 
     // Backups.
-    void replaceAllRecords(const RestoreSet& records);
+    struct Replacement;
+    Completion restore(std::shared_ptr<Replacement> replacement);
+    void startReplacing(const std::shared_ptr<Replacement>& replacement);
+    void finishReplacing(const std::shared_ptr<Replacement>& replacement);
 
     storage::Database& m_database;
     const Clock& m_clock;
@@ -202,6 +210,8 @@ private:
     // Login throttling: consecutive failed logins, and the lock they set.
     int failedLogins = 0;
     std::optional<TimePoint> lockedUntil;
+    // Last, so that it is gone, with every callback it still owes, before anything it calls back into.
+    std::unique_ptr<BackgroundWork> m_work = std::make_unique<InlineWork>();
 };
 
 } // namespace korvanta

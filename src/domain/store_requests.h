@@ -85,7 +85,7 @@ struct RestoreSet {
     std::string accountKey = {};       // the restored settings' "accountKey", or empty
     std::string accountSpaceData = {}; // the snapshot document to park under accountKey
     // Optional: the safety copy rendered ahead, off this thread, from the records that were live
-    // then. Used only if those are still the live records when the restore runs.
+    // then. The restore uses it only if those are still the live records when it runs.
     std::shared_ptr<const RecordMap> safetyCopyOf = {};
     std::string safetyCopy = {};
 };

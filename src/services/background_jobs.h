@@ -28,7 +28,7 @@ public:
             } catch (...) {
                 error = std::current_exception();
             }
-            deliver([done, value = std::move(value), error] { done(value, error); });
+            deliver([done, value = std::move(value), error]() mutable { done(std::move(value), error); });
         });
     }
 

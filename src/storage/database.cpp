@@ -1,5 +1,6 @@
 #include "storage/database.h"
 
+#include "storage/compact_twin.h"
 #include "storage/damaged_copy.h"
 #include "storage/log_format.h"
 #include "storage/opening_plan.h"
@@ -23,55 +24,6 @@ std::string writeKey(std::string_view store, std::string_view key) {
 
 [[noreturn]] void fail(const std::string& what, const std::filesystem::path& path, int error) {
     throw StorageError(what + " " + path.string() + ": " + systemErrorText(error));
-}
-
-// Writes the header, the live records and a marker closing them as one commit to the temporary
-// twin, syncs it and renames it over the database file, so that at every moment one complete file
-// stands under the database's name. A twin left without its marker is recognisably incomplete.
-std::size_t writeCompactFile(const std::filesystem::path& path, int databaseVersion, std::int64_t commit,
-                             const StoreSet& stores, FileIo& io) {
-    const auto twin = temporaryTwinOf(path);
-    ::unlink(twin.c_str());
-    const int fd = ::open(twin.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0)
-        fail("cannot create", twin, errno);
-
-    std::size_t lines = 0;
-    std::string buffer = headerLine(fileHeader(databaseVersion)) + "\n";
-    auto flush = [&] {
-        if (!writeAll(io, fd, buffer)) {
-            const int error = errno;
-            ::close(fd);
-            ::unlink(twin.c_str());
-            fail("cannot write", twin, error);
-        }
-        buffer.clear();
-    };
-    for (const std::string& store : stores.names()) {
-        for (const auto& [key, value] : *stores.find(store)) {
-            buffer += putLine(store, key, *value);
-            buffer += '\n';
-            ++lines;
-            if (buffer.size() > kCompactionFlushChars)
-                flush();
-        }
-    }
-    buffer += commitMarkerLine(databaseVersion, commit) + "\n";
-    flush();
-    if (io.datasync(fd) != 0) {
-        const int error = errno;
-        ::close(fd);
-        ::unlink(twin.c_str());
-        fail("cannot sync", twin, error);
-    }
-    ::close(fd);
-    if (::rename(twin.c_str(), path.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(twin.c_str());
-        fail("cannot replace", path, error);
-    }
-    syncDirectory(path.parent_path(), io);
-    return lines;
 }
 
 } // namespace
@@ -100,7 +52,7 @@ void Transaction::remove(std::string_view store, std::string_view key) {
 }
 
 void Transaction::clear(std::string_view store) {
-    if (const StoreRecords* records = m_database.m_stores.find(store))
+    if (const StoreRecords* records = m_base.find(store))
         for (const auto& [key, value] : *records)
             remove(store, key);
     for (Write& write : m_writes)
@@ -112,6 +64,7 @@ Database::Database(std::filesystem::path path, DatabaseOptions options)
     : m_path(std::move(path)), m_options(std::move(options)) {}
 
 Database::~Database() {
+    waitForCompaction();
     closeAppender();
 }
 
@@ -132,6 +85,8 @@ std::unique_ptr<Database> Database::open(const std::filesystem::path& path, Data
     report.twinIncomplete = plan.twinIncomplete;
 
     database->m_stores = std::move(plan.image.stores);
+    // Nothing else can reach the database yet; the lock only keeps the rules simple.
+    std::lock_guard guard(database->m_mutex);
     database->m_lines = stats.lines;
     database->m_obsoleteLines = stats.obsoleteLines;
     database->m_header = stats.headerRead ? std::move(plan.image.header) : fileHeader(kDatabaseVersion);
@@ -148,10 +103,11 @@ std::unique_ptr<Database> Database::open(const std::filesystem::path& path, Data
         syncDirectory(path.parent_path(), *database->m_options.io);
     }
     if (plan.rewrite) {
-        database->compact();
+        database->compactNow();
         report.compacted = !stats.blank;
+    } else {
+        database->openAppender();
     }
-    database->openAppender();
     return database;
 }
 
@@ -194,7 +150,11 @@ std::size_t Database::count(std::string_view store) const {
 }
 
 void Database::transaction(const std::function<void(Transaction&)>& body) {
-    Transaction transaction(*this);
+    {
+        std::lock_guard lock(m_mutex);
+        adoptPublished(); // the body's clear() must see what a prepared commit wrote
+    }
+    Transaction transaction(m_stores);
     body(transaction);
     commit(transaction);
 }
@@ -210,13 +170,16 @@ void Database::remove(std::string_view store, std::string_view key) {
 void Database::commit(Transaction& transaction) {
     if (transaction.m_writes.empty())
         return;
+    std::unique_lock lock(m_mutex);
+    adoptPublished();
     std::string text = m_needsLineBreak ? "\n" : "";
     // A file written before markers gets one first, closing its old lines: they were applied one
     // by one and stay so, while this commit's lines count only with the marker after them.
     if (!m_marked)
         text += commitMarkerLine(databaseVersion(), m_lastCommit) + "\n";
     for (const auto& write : transaction.m_writes) {
-        text += write.value ? putLine(write.store, write.key, *write.value) : deleteLine(write.store, write.key);
+        text += write.value ? *m_lineCache.putLine(write.store, write.key, write.value)
+                            : deleteLine(write.store, write.key);
         text += '\n';
     }
     text += commitMarkerLine(databaseVersion(), m_lastCommit + 1) + "\n";
@@ -231,17 +194,17 @@ void Database::commit(Transaction& transaction) {
         ++m_lines;
         if (existed)
             ++m_obsoleteLines;
-    }
-
-    if (needsCompaction(m_lines, m_obsoleteLines)) {
-        // The commit is already durable; a failed compaction only postpones the rewrite.
-        try {
-            compact();
-            m_lastCompactionError.reset();
-        } catch (const StorageError& error) {
-            m_lastCompactionError = error.what();
+        if (m_compacting) {
+            ++m_linesSinceSnapshot;
+            if (existed)
+                ++m_obsoleteSinceSnapshot;
         }
     }
+    const bool compactNow = !m_compacting && !m_commitPrepared && needsCompaction(m_lines, m_obsoleteLines);
+    lock.unlock();
+    // The commit is already durable; the rewrite goes on beside the commits that follow.
+    if (compactNow)
+        startCompaction();
 }
 
 void Database::append(const std::string& text) {
@@ -263,15 +226,53 @@ void Database::append(const std::string& text) {
 }
 
 void Database::compact() {
+    waitForCompaction();
+    std::lock_guard lock(m_mutex);
+    adoptPublished();
+    compactNow();
+}
+
+void Database::compactNow() {
     const int version = databaseVersion();
-    const std::size_t lines = writeCompactFile(m_path, version, m_lastCommit, m_stores, *m_options.io);
+    CompactTwin twin(m_path, *m_options.io);
+    const std::size_t lines = twin.writeRecords(m_stores, version, m_lastCommit, m_lineCache);
+    twin.sync();
+    putInPlace(twin);
     m_header = fileHeader(version);
     m_lines = lines;
     m_obsoleteLines = 0;
     m_needsLineBreak = false;
     m_marked = true;
+    m_lastCompactionError.reset();
+}
+
+void Database::putInPlace(CompactTwin& twin) {
+    const int appender = twin.openForAppending();
+    try {
+        twin.replace();
+    } catch (...) {
+        ::close(appender);
+        throw;
+    }
     // The appender must follow the new file that now stands under the name.
-    openAppender();
+    closeAppender();
+    m_fd = appender;
+    m_committedSize = twin.size();
+}
+
+std::size_t Database::lineCount() const {
+    std::lock_guard lock(m_mutex);
+    return m_lines;
+}
+
+std::size_t Database::obsoleteLineCount() const {
+    std::lock_guard lock(m_mutex);
+    return m_obsoleteLines;
+}
+
+std::optional<std::string> Database::lastCompactionError() const {
+    std::lock_guard lock(m_mutex);
+    return m_lastCompactionError;
 }
 
 FileInspection inspectDatabaseFile(const std::filesystem::path& path) {

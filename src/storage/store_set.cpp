@@ -16,10 +16,7 @@ StoreRecords& StoreSet::obtain(std::string_view store) {
 
 RecordPtr StoreSet::get(std::string_view store, std::string_view key) const {
     const StoreRecords* records = find(store);
-    if (!records)
-        return nullptr;
-    const auto it = records->find(key);
-    return it == records->end() ? nullptr : it->second;
+    return records ? records->get(key) : nullptr;
 }
 
 bool StoreSet::put(std::string_view store, std::string_view key, RecordPtr value) {
@@ -27,31 +24,12 @@ bool StoreSet::put(std::string_view store, std::string_view key, RecordPtr value
 }
 
 bool StoreSet::put(std::string_view store, std::string&& key, RecordPtr value) {
-    StoreRecords& records = obtain(store);
-    // A compacted file lists each store's keys in ascending order: append without a search.
-    if (records.empty() || records.rbegin()->first < key) {
-        records.emplace_hint(records.end(), std::move(key), std::move(value));
-        return false;
-    }
-    // One search serves both the replacement and the insertion.
-    const auto it = records.lower_bound(key);
-    if (it != records.end() && it->first == key) {
-        it->second = std::move(value);
-        return true;
-    }
-    records.emplace_hint(it, std::move(key), std::move(value));
-    return false;
+    return obtain(store).put(std::move(key), std::move(value));
 }
 
 bool StoreSet::remove(std::string_view store, std::string_view key) {
-    const auto storeIt = m_stores.find(std::string(store));
-    if (storeIt == m_stores.end())
-        return false;
-    const auto it = storeIt->second.find(key);
-    if (it == storeIt->second.end())
-        return false;
-    storeIt->second.erase(it);
-    return true;
+    const auto it = m_stores.find(std::string(store));
+    return it != m_stores.end() && it->second.remove(key);
 }
 
 std::size_t StoreSet::recordCount() const {

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "core/json.h"
+#include "storage/store_records.h"
 
-#include <functional>
-#include <map>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -11,11 +10,9 @@
 
 namespace korvanta::storage {
 
-// The records of one named store, in ascending key order (byte order of the UTF-8 text).
-using StoreRecords = std::map<std::string, RecordPtr, std::less<>>;
-
 // Every store of a database, remembering the order in which stores were created: compaction
-// writes them in that order.
+// writes them in that order. Copying it is cheap and the copy stays as it was while the original
+// changes (see StoreRecords).
 class StoreSet {
 public:
     const StoreRecords* find(std::string_view store) const;

@@ -1,5 +1,6 @@
 // Kills a writer at random moments while it commits and checks, after every kill, that the file
-// opens, that every acknowledged transaction is there and that none is there in part.
+// opens, that every acknowledged transaction is there and that none is there in part. A second run
+// has the writer kill itself at each step of a compaction running beside its commits.
 //
 // KORVANTA_CRASH_ROUNDS sets the number of kills (default 40, a few seconds); the long run uses a
 // thousand or more. KORVANTA_CRASH_SEED repeats a run.
@@ -13,6 +14,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <poll.h>
 #include <random>
 #include <string>
 #include <sys/wait.h>
@@ -40,13 +42,16 @@ struct Round {
 };
 
 // When the kill comes: a delay from the writer's start (landing in its start, its opening and its
-// first commits), or from its first acknowledgement (landing anywhere among commits and compactions).
+// first commits), or from its first acknowledgement (landing anywhere among commits and compactions),
+// or, with a death step, when the writer's compaction reaches that step.
 struct KillMoment {
-    bool afterFirstAcknowledgement;
-    std::chrono::microseconds delay;
+    bool afterFirstAcknowledgement = false;
+    std::chrono::microseconds delay{};
+    const char* deathStep = nullptr;
 };
 
-// Starts the writer, kills it at the moment and collects what it acknowledged.
+// Starts the writer, kills it at the moment (or waits for it to kill itself) and collects what it
+// acknowledged.
 Round runWriterAndKill(const std::filesystem::path& file, std::uint64_t seed, KillMoment moment) {
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0)
@@ -55,7 +60,8 @@ Round runWriterAndKill(const std::filesystem::path& file, std::uint64_t seed, Ki
     if (pid == 0) {
         ::dup2(pipeFds[1], STDOUT_FILENO);
         const std::string seedText = std::to_string(seed);
-        ::execl(KORVANTA_CRASH_WRITER, KORVANTA_CRASH_WRITER, file.c_str(), seedText.c_str(), nullptr);
+        ::execl(KORVANTA_CRASH_WRITER, KORVANTA_CRASH_WRITER, file.c_str(), seedText.c_str(), moment.deathStep,
+                nullptr);
         ::_exit(127);
     }
     ::close(pipeFds[1]);
@@ -67,10 +73,20 @@ Round runWriterAndKill(const std::filesystem::path& file, std::uint64_t seed, Ki
             round.output.append(buffer, static_cast<std::size_t>(count));
         return count > 0;
     };
-    if (moment.afterFirstAcknowledgement)
-        while (round.output.find('\n') == std::string::npos && readSome()) {
+    if (moment.deathStep) {
+        // The pipe closes when the writer dies; one that never gets to its step is ended here.
+        pollfd readable{pipeFds[0], POLLIN, 0};
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < deadline && ::poll(&readable, 1, 100) >= 0) {
+            if ((readable.revents & (POLLIN | POLLHUP)) && !readSome())
+                break;
         }
-    std::this_thread::sleep_for(moment.delay);
+    } else {
+        if (moment.afterFirstAcknowledgement)
+            while (round.output.find('\n') == std::string::npos && readSome()) {
+            }
+        std::this_thread::sleep_for(moment.delay);
+    }
     ::kill(pid, SIGKILL);
     int status = 0;
     ::waitpid(pid, &status, 0);
@@ -86,6 +102,41 @@ Round runWriterAndKill(const std::filesystem::path& file, std::uint64_t seed, Ki
 long long txnOf(const Database& database, const std::string& key) {
     const RecordPtr record = database.get("crash", key);
     return record ? record->at("txn").get<long long>() : -1;
+}
+
+// What opening the file after a kill found.
+struct Survey {
+    bool whole = true;    // the newest transaction is there entirely, and nothing of a later one
+    bool allThere = true; // every acknowledged transaction is there
+    long long applied = 0;
+    bool copyKept = false;
+};
+
+Survey surveyAfterKill(const std::filesystem::path& file, long long lastAcknowledged) {
+    const std::string found = std::filesystem::exists(file) ? readFile(file) : std::string();
+    const auto database = Database::open(file);
+    const OpeningReport& report = database->openingReport();
+    Survey survey;
+    if (!report.damagedCopy.empty()) {
+        // What the repair left out is kept byte for byte; the copy then goes, so the run stays small.
+        EXPECT_EQ(readFile(report.damagedCopy), found);
+        survey.copyKept = true;
+        std::filesystem::remove(report.damagedCopy);
+    }
+    EXPECT_TRUE(report.replay.damagedLines.empty()) << "a kill only cuts the end";
+
+    const long long applied = txnOf(*database, kSlots[0]) < 0 ? 0 : txnOf(*database, kSlots[0]);
+    survey.applied = applied;
+    for (const char* slot : kSlots)
+        survey.whole = survey.whole && txnOf(*database, slot) == (applied ? applied : -1);
+    // The newest transaction's own record is there, the one it deleted is not, nor any later one.
+    survey.whole = survey.whole && (applied == 0 || txnOf(*database, "txn-" + std::to_string(applied)) == applied) &&
+                   txnOf(*database, "txn-" + std::to_string(applied - kKept)) < 0 &&
+                   txnOf(*database, "txn-" + std::to_string(applied + 1)) < 0;
+    survey.allThere = applied >= lastAcknowledged;
+    for (long long number = std::max(1LL, applied - kKept + 1); number <= applied && survey.allThere; ++number)
+        survey.allThere = txnOf(*database, "txn-" + std::to_string(number)) == number;
+    return survey;
 }
 
 TEST(CrashTest, EveryAcknowledgedTransactionSurvivesAKillAtAnyMomentAndNoneSurvivesInPart) {
@@ -109,41 +160,41 @@ TEST(CrashTest, EveryAcknowledgedTransactionSurvivesAKillAtAnyMomentAndNoneSurvi
         if (std::filesystem::exists(temporaryTwinOf(file)))
             ++duringCompaction;
 
-        const std::string found = std::filesystem::exists(file) ? readFile(file) : std::string();
-        const auto database = Database::open(file);
-        const OpeningReport& report = database->openingReport();
-        if (!report.damagedCopy.empty()) {
-            // What the repair left out is kept byte for byte; the copy then goes, so the run stays small.
-            ASSERT_EQ(readFile(report.damagedCopy), found) << "round " << round;
-            ++copiesKept;
-            std::filesystem::remove(report.damagedCopy);
-        }
-        EXPECT_TRUE(report.replay.damagedLines.empty()) << "round " << round << ": a kill only cuts the end";
-
-        const long long applied = txnOf(*database, kSlots[0]) < 0 ? 0 : txnOf(*database, kSlots[0]);
-        bool whole = true;
-        for (const char* slot : kSlots)
-            whole = whole && txnOf(*database, slot) == (applied ? applied : -1);
-        // The newest transaction's own record is there, the one it deleted is not, nor any later one.
-        whole = whole && (applied == 0 || txnOf(*database, "txn-" + std::to_string(applied)) == applied) &&
-                txnOf(*database, "txn-" + std::to_string(applied - kKept)) < 0 &&
-                txnOf(*database, "txn-" + std::to_string(applied + 1)) < 0;
-        if (!whole)
-            ++torn;
-        bool allThere = applied >= lastAcknowledged;
-        for (long long number = std::max(1LL, applied - kKept + 1); number <= applied && allThere; ++number)
-            allThere = txnOf(*database, "txn-" + std::to_string(number)) == number;
-        if (!allThere)
-            ++lost;
-        EXPECT_TRUE(whole && allThere) << "round " << round << " (seed " << seed << "): applied " << applied
-                                       << ", acknowledged " << lastAcknowledged;
-        if (!whole || !allThere)
+        const Survey survey = surveyAfterKill(file, lastAcknowledged);
+        copiesKept += survey.copyKept;
+        torn += !survey.whole;
+        lost += !survey.allThere;
+        EXPECT_TRUE(survey.whole && survey.allThere) << "round " << round << " (seed " << seed << "): applied "
+                                                     << survey.applied << ", acknowledged " << lastAcknowledged;
+        if (!survey.whole || !survey.allThere)
             break; // later rounds would only repeat the finding
     }
     std::printf("crash test: %lld kills (%lld during a compaction, %lld leaving a cut commit), %lld transactions "
                 "acknowledged, %lld lost, %lld torn, seed %llu\n",
                 rounds, duringCompaction, copiesKept, acknowledged, lost, torn, static_cast<unsigned long long>(seed));
     EXPECT_GT(acknowledged, 0) << "the writer never got to commit: the kills tested nothing";
+}
+
+TEST(CrashTest, EveryAcknowledgedTransactionSurvivesAKillAtEachStepOfABackgroundCompaction) {
+    const auto seed = static_cast<std::uint64_t>(environmentNumber("KORVANTA_CRASH_SEED", std::random_device{}()));
+    std::mt19937_64 random(seed);
+    TempDir dir;
+    const auto file = dir.file("korvanta.db");
+    long long lastAcknowledged = 0;
+    for (const char* step : {"twin-written", "caught-up", "replaced"}) {
+        for (int round = 0; round < 2; ++round) {
+            const Round writer = runWriterAndKill(file, random(), {.deathStep = step});
+            ASSERT_NE(writer.output.find(std::string("dying at ") + step), std::string::npos)
+                << step << ": the writer never reached the step:\n"
+                << writer.output;
+            ASSERT_TRUE(writer.killed) << step;
+            lastAcknowledged = std::max(lastAcknowledged, writer.lastAcknowledged);
+            const Survey survey = surveyAfterKill(file, lastAcknowledged);
+            EXPECT_TRUE(survey.whole && survey.allThere) << step << " (seed " << seed << "): applied " << survey.applied
+                                                         << ", acknowledged " << lastAcknowledged;
+        }
+    }
+    EXPECT_GT(lastAcknowledged, 0);
 }
 
 } // namespace

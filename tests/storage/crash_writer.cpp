@@ -7,11 +7,18 @@
 // overwrites make the file compact every few commits, so kills land in compactions too. The first
 // transaction continues from what the file already holds.
 //
-// usage: crash_writer FILE SEED
+// Given a compaction step (twin-written, caught-up, replaced), the writer kills itself the first
+// time a compaction reaches it, while its main thread goes on committing, and says so first with
+// a line "dying at STEP".
+//
+// usage: crash_writer FILE SEED [STEP]
 #include "storage/database.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <random>
 #include <string>
 #include <unistd.h>
@@ -19,7 +26,9 @@
 namespace {
 
 using korvanta::Json;
+using korvanta::storage::CompactionStep;
 using korvanta::storage::Database;
+using korvanta::storage::DatabaseOptions;
 using korvanta::storage::Transaction;
 
 constexpr const char* kSlots[] = {"slot-a", "slot-b", "slot-c"};
@@ -37,23 +46,45 @@ std::string padding(std::mt19937_64& random) {
     return text.substr(0, characters * 2);
 }
 
-void acknowledge(long long number) {
-    const std::string line = "ack " + std::to_string(number) + "\n";
-    // Straight to the pipe: nothing may wait in a buffer when the kill comes.
+// Straight to the pipe: nothing may wait in a buffer when the kill comes.
+void say(const std::string& line) {
     if (::write(STDOUT_FILENO, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
         std::exit(3);
+}
+
+void acknowledge(long long number) {
+    say("ack " + std::to_string(number) + "\n");
+}
+
+std::optional<CompactionStep> stepNamed(const char* name) {
+    if (std::strcmp(name, "twin-written") == 0)
+        return CompactionStep::TwinWritten;
+    if (std::strcmp(name, "caught-up") == 0)
+        return CompactionStep::CaughtUp;
+    if (std::strcmp(name, "replaced") == 0)
+        return CompactionStep::Replaced;
+    return std::nullopt;
 }
 
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: crash_writer FILE SEED\n");
+    const std::optional<CompactionStep> deathStep = argc == 4 ? stepNamed(argv[3]) : std::nullopt;
+    if ((argc != 3 && argc != 4) || (argc == 4 && !deathStep)) {
+        std::fprintf(stderr, "usage: crash_writer FILE SEED [twin-written|caught-up|replaced]\n");
         return 64;
     }
     std::mt19937_64 random(std::strtoull(argv[2], nullptr, 10));
+    DatabaseOptions options;
+    if (deathStep)
+        options.compactionProbe = [step = *deathStep, name = std::string(argv[3])](CompactionStep reached) {
+            if (reached != step)
+                return;
+            say("dying at " + name + "\n");
+            ::kill(::getpid(), SIGKILL);
+        };
     try {
-        const auto database = Database::open(argv[1]);
+        const auto database = Database::open(argv[1], options);
         const korvanta::RecordPtr last = database->get("crash", kSlots[0]);
         for (long long number = last ? last->at("txn").get<long long>() + 1 : 1;; ++number) {
             database->transaction([&](Transaction& transaction) {

@@ -100,5 +100,23 @@ TEST(DatabaseFormat, AHandWrittenEscapedValueIsUnwrappedOnReading) {
     EXPECT_EQ(*Database::open(path)->get("entities", "x"), (Json{{"@when", {{"@x", 1}}}}));
 }
 
+TEST(DatabaseFormat, ALargeFileIsCompactedInTheSameOrder) {
+    // Large enough to be rendered in two halves side by side.
+    TempDir dir;
+    const auto path = dir.file("korvanta.db");
+    auto db = Database::open(path);
+    db->transaction([](Transaction& t) {
+        for (int i = 0; i < 12'000; ++i)
+            t.put(i % 3 == 0 ? "sync" : "entities", "k" + std::to_string(i), Json{{"v", i}});
+    });
+    db->compact();
+    std::string expected = kHeader;
+    for (const char* store : {"sync", "entities"})
+        db->forEach(store, [&](const std::string& key, const RecordPtr& value) {
+            expected += "{\"key\":\"" + key + "\",\"store\":\"" + store + "\",\"value\":" + value->dump() + "}\n";
+        });
+    EXPECT_EQ(readFile(path), expected + marker(1));
+}
+
 } // namespace
 } // namespace korvanta::storage

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <fstream>
 #include <unistd.h>
@@ -52,6 +53,7 @@ TEST(DatabaseTransaction, CompactsOnlyWhenDeadLinesPassBothThresholds) {
         auto db = seeded(path, 20);
         for (int i = 0; i < c.overwrites; ++i)
             db->put("entities", "k" + std::to_string(100 + i), Json{{"v", -i}});
+        db->waitForCompaction();
         EXPECT_EQ(recordLinesOf(path), c.compacts ? 20u : 20u + c.overwrites) << c.rule;
         EXPECT_EQ(db->obsoleteLineCount(), c.compacts ? 0u : static_cast<std::size_t>(c.overwrites)) << c.rule;
         EXPECT_EQ(db->get("entities", "k100")->at("v"), 0) << c.rule;
@@ -101,12 +103,13 @@ TEST(DatabaseTransaction, ABodyThatThrowsWritesNothing) {
 }
 
 // Writes a few bytes of every request and then fails, as a full disk does part-way through.
+// A compaction calls it from its worker thread, hence the atomics.
 class FailingIo final : public FileIo {
 public:
-    bool failWrites = false;
-    bool failSync = false;
-    int syncBudget = -1; // when not negative, syncs beyond this many fail
-    int syncs = 0;
+    std::atomic<bool> failWrites = false;
+    std::atomic<bool> failSync = false;
+    std::atomic<int> syncBudget = -1; // when not negative, syncs beyond this many fail
+    std::atomic<int> syncs = 0;
 
     ssize_t write(int fd, const char* data, std::size_t size) override {
         if (failWrites) {
@@ -131,7 +134,7 @@ public:
     }
 
 private:
-    bool m_partWritten = false;
+    std::atomic<bool> m_partWritten = false;
 };
 
 TEST(DatabaseTransaction, AFailedWriteOrSyncLeavesFileAndMemoryAsTheyWere) {
@@ -244,11 +247,13 @@ TEST(DatabaseTransaction, ACompactionThatFailsKeepsTheCommittedChange) {
 
     io->syncBudget = 1; // the sixth overwrite's commit syncs; the compaction it starts cannot
     db->put("entities", "k100", Json{{"v", 99}});
+    db->waitForCompaction();
     EXPECT_TRUE(db->lastCompactionError().has_value());
     EXPECT_FALSE(std::filesystem::exists(dir.file("~korvanta.db")));
 
     io->syncBudget = -1;
     db->put("entities", "after", Json{{"v", 1}});
+    db->waitForCompaction();
     EXPECT_FALSE(db->lastCompactionError().has_value());
     db.reset();
     const auto reopened = Database::open(path);

@@ -39,7 +39,8 @@ private slots:
         test::FakeClock clock;
         TestApplication test(clock);
         Application& app = test.app;
-        const auto window = startUp(dir.path(), clock, app);
+        // As the program starts: the shop read on a thread of its own.
+        const auto window = startUp(loadShopInBackground(dir.path(), clock).get(), clock, app, dir.path());
         auto* shell = qobject_cast<ui::ShopApp*>(window.get());
         QVERIFY(shell);
         QVERIFY(!window->findChild<QLabel*>("fatalText"));
@@ -90,7 +91,7 @@ private slots:
         QVERIFY(test::writeBytes(dir.filePath("korvanta.db"), damaged));
         test::FakeClock clock;
         Application app;
-        const auto window = startUp(dir.path(), clock, app);
+        const auto window = startUp(loadShopInBackground(dir.path(), clock).get(), clock, app, dir.path());
 
         const auto* fatal = window->findChild<QLabel*>("fatalText");
         QVERIFY(fatal);

@@ -12,7 +12,10 @@
 #include "domain/shop_store.h"
 #include "domain/store_names.h"
 #include "storage/database.h"
+#include "storage/store_records.h"
 #include "storage/value_codec.h"
+
+#include <future>
 
 namespace korvanta {
 namespace {
@@ -64,47 +67,153 @@ RestoreSet readRestoreSet(std::string_view snapshotText, TimePoint now) {
     return set;
 }
 
+// One restore on its way: what it brings, and what each try to store it works with. A try is
+// prepared on the store's thread and built on the background; should another write reach the
+// database first, the try is dropped and the next one starts from that write.
+struct ShopStore::Replacement {
+    std::string snapshotText; // read on the background when records has none yet
+    RestoreSet records;
+    Completion done;
+
+    // Set on the store's thread for each try.
+    TimePoint now;
+    std::shared_ptr<const RecordMap> previous;
+    std::shared_ptr<const RecordMap> safetyCopyOf; // the records the safety copy shows
+    std::string safetyCopy;
+    Json syncState;
+    std::shared_ptr<storage::PreparedCommit> commit;
+    std::vector<std::shared_ptr<const void>> discarded; // what an overtaken try leaves, let go on the background
+
+    // Built on the background: the records as load() would read them back.
+    std::shared_ptr<const RecordMap> items;
+    std::shared_ptr<RecordIndexes> indexes;
+    std::exception_ptr error;
+
+    void build();
+    void buildRecordsInMemory();
+};
+
+void ShopStore::Replacement::build() {
+    discarded.clear();
+    try {
+        if (!records.items)
+            records = readRestoreSet(snapshotText, now);
+        if (records.safetyCopyOf) {
+            safetyCopyOf = std::move(records.safetyCopyOf);
+            safetyCopy = std::move(records.safetyCopy);
+        }
+        // One rendered ahead, or by a try that was overtaken, serves if it shows the records replaced now.
+        if (safetyCopyOf != previous) {
+            safetyCopy = encodeSnapshot(*previous, now);
+            safetyCopyOf = previous;
+        }
+        commit->apply([&](storage::Transaction& transaction) {
+            // One transaction: the safety copy of what is replaced lands exactly when the records do.
+            transaction.put(kRecoveryStore, newId(now), Json{{"at", stamp(now)}, {"data", safetyCopy}});
+            transaction.clear(stores::kEntities);
+            transaction.remove(stores::kAuthStore, stores::kSessionKey);
+            records.items->forEach([&](const std::string& id, const RecordPtr& record) {
+                transaction.put(stores::kEntities, id, record);
+            });
+            if (!records.accountKey.empty())
+                transaction.put(account_spaces::kStore, records.accountKey,
+                                Json{{"data", records.accountSpaceData}, {"updated", stamp(now)}});
+            transaction.put(stores::kSyncStore, stores::kSyncKey, syncState);
+        });
+    } catch (...) {
+        error = std::current_exception();
+        return;
+    }
+    // The records as load() would read them back are built while the file is written.
+    auto inMemory = std::async(std::launch::async, [this] { buildRecordsInMemory(); });
+    try {
+        commit->write();
+    } catch (...) {
+        error = std::current_exception();
+    }
+    inMemory.wait();
+}
+
+// Should this fail, the store's thread loads the records instead.
+void ShopStore::Replacement::buildRecordsInMemory() {
+    try {
+        auto loaded = std::make_shared<RecordMap>();
+        if (const storage::StoreRecords* entities = commit->stores().find(stores::kEntities)) {
+            loaded->reserve(entities->size());
+            for (const auto& [id, record] : *entities)
+                loaded->append(id, record);
+        }
+        indexes = std::make_shared<RecordIndexes>();
+        indexes->rebuild(*loaded);
+        items = std::move(loaded);
+    } catch (...) {
+        items.reset();
+        indexes.reset();
+    }
+}
+
 Completion ShopStore::restoreData(std::string snapshotText) {
-    return _exclusive([this, snapshotText = std::move(snapshotText)] {
-        if (configured() && !isOwner(*currentUser()))
-            refuse(kRestoreOwnerOnly);
-        replaceAllRecords(readRestoreSet(snapshotText, m_clock.now()));
-        return Completion::success();
-    });
+    auto replacement = std::make_shared<Replacement>();
+    replacement->snapshotText = std::move(snapshotText);
+    return restore(std::move(replacement));
 }
 
 Completion ShopStore::restoreData(RestoreSet records) {
-    return _exclusive([this, records = std::move(records)] {
+    auto replacement = std::make_shared<Replacement>();
+    replacement->records = std::move(records);
+    return restore(std::move(replacement));
+}
+
+Completion ShopStore::restore(std::shared_ptr<Replacement> replacement) {
+    return _exclusive([this, replacement = std::move(replacement)] {
         if (configured() && !isOwner(*currentUser()))
             refuse(kRestoreOwnerOnly);
-        replaceAllRecords(records);
-        return Completion::success();
+        startReplacing(replacement);
+        return replacement->done;
     });
 }
 
-void ShopStore::replaceAllRecords(const RestoreSet& records) {
-    const TimePoint now = m_clock.now();
-    Json sync = m_syncState;
-    sync["dirty"] = true;
-    sync["generation"] = integerOr(m_syncState, "generation", 0) + 1;
-    // One transaction: the safety copy of what is replaced lands exactly when the records do.
-    m_database.transaction([&](storage::Transaction& transaction) {
-        // Records are replaced as a whole by every change, so the same map means the same records.
-        const bool rendered = records.safetyCopyOf && records.safetyCopyOf == m_items;
-        transaction.put(
-            kRecoveryStore, newId(now),
-            Json{{"at", stamp(now)}, {"data", rendered ? records.safetyCopy : encodeSnapshot(*m_items, now)}});
-        transaction.clear(stores::kEntities);
-        transaction.remove(stores::kAuthStore, stores::kSessionKey);
-        records.items->forEach(
-            [&](const std::string& id, const RecordPtr& record) { transaction.put(stores::kEntities, id, record); });
-        if (!records.accountKey.empty())
-            transaction.put(account_spaces::kStore, records.accountKey,
-                            Json{{"data", records.accountSpaceData}, {"updated", stamp(now)}});
-        transaction.put(stores::kSyncStore, stores::kSyncKey, sync);
-    });
+// Changes wait in the queue meanwhile: the store's thread only prepares and, at the end, swaps.
+void ShopStore::startReplacing(const std::shared_ptr<Replacement>& replacement) {
+    replacement->now = m_clock.now();
+    replacement->previous = m_items;
+    replacement->syncState = m_syncState;
+    replacement->syncState["dirty"] = true;
+    replacement->syncState["generation"] = integerOr(m_syncState, "generation", 0) + 1;
+    replacement->commit = m_database.prepareCommit();
+    m_work->run([replacement] { replacement->build(); }, [this, replacement] { finishReplacing(replacement); });
+}
+
+void ShopStore::finishReplacing(const std::shared_ptr<Replacement>& replacement) {
+    Replacement& r = *replacement;
+    if (!r.error && !m_database.finishCommit(*r.commit)) {
+        r.discarded = {std::move(r.commit), std::move(r.items), std::move(r.indexes)};
+        return startReplacing(replacement);
+    }
+    // The replaced records, and everything that shares them, are let go on the background: freeing
+    // a year of records takes longer than a frame.
+    auto leftovers = std::make_shared<std::vector<std::shared_ptr<const void>>>();
+    leftovers->push_back(std::move(r.commit));
+    leftovers->push_back(std::make_shared<RestoreSet>(std::move(r.records)));
+    leftovers->push_back(std::make_shared<std::string>(std::move(r.safetyCopy)));
+    r.previous.reset();
+    r.safetyCopyOf.reset();
+    const bool built = !r.error && r.items;
+    if (built) {
+        leftovers->push_back(std::exchange(m_items, std::move(r.items)));
+        std::swap(m_indexes, *r.indexes);
+        leftovers->push_back(std::move(r.indexes));
+        m_syncState = std::move(r.syncState);
+    }
+    m_work->run([leftovers] { leftovers->clear(); }, [] {});
+    if (r.error)
+        return r.done.fail(r.error);
     m_currentUserRecord = nullptr;
-    load();
+    if (built)
+        notify();
+    else
+        load(); // stored, but not built on the background
+    r.done.succeed();
 }
 
 } // namespace korvanta

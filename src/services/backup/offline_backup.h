@@ -115,6 +115,7 @@ private:
     void afterRunningPass(std::function<void()> next);
     bool uploadDue() const;
     void saveState(); // persist, for callers that report failures themselves
+    void replaceWith(RestoreSet records, const Completion& done);
     void finishRestore(const Completion& done, std::exception_ptr error);
 
     SecretStore& m_secrets;
@@ -133,7 +134,10 @@ private:
     bool m_restoring = false;
     std::string m_lastError;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true); // store callbacks check it
-    BackgroundJobs m_jobs; // last: destroyed first, so no job outlives what it uses
+    // Last: destroyed first, so no job outlives what it uses. A restore renders its safety copy on
+    // the second worker while the first reads the backup.
+    BackgroundJobs m_jobs;
+    BackgroundJobs m_sideJobs;
 };
 
 } // namespace korvanta

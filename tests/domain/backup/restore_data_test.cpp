@@ -3,9 +3,14 @@
 #include "domain/accounts/record_validation.h"
 #include "domain/accounts/snapshot.h"
 #include "domain/backup/backup_document.h"
+#include "support/manual_work.h"
 #include "support/store_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <cerrno>
+#include <unistd.h>
 
 namespace korvanta {
 namespace {
@@ -155,6 +160,93 @@ TEST(RestoreData, ReplacesTheRecordsLogsEverybodyOutAndKeepsASafetyCopy) {
     f.reopen();
     EXPECT_FALSE(f.store->isLoggedIn());
     EXPECT_EQ(text(*f.store->settings(), "shop"), "بلاي زون");
+}
+
+TEST(RestoreData, ChangesAskedForDuringARestoreRunAfterItOnTheRestoredRecords) {
+    StoreFixture f(seedShop);
+    auto work = std::make_unique<test::ManualWork>();
+    test::ManualWork& background = *work;
+    f.store->setBackgroundWork(std::move(work));
+    f.logIn("owner");
+
+    const Completion restore = f.store->restoreData(fixture("shop.json"));
+    bool mutatorRan = false;
+    const Completion change = f.store->_mutate("devices", "تعديل", [&](WorkingCopy&) { mutatorRan = true; });
+    std::optional<BackupSnapshot> snapshot;
+    const Completion snapshotTaken = f.store->backupSnapshot([&](BackupSnapshot taken) { snapshot = taken; });
+    EXPECT_TRUE(restore.isPending());
+    EXPECT_TRUE(change.isPending());
+    EXPECT_TRUE(snapshotTaken.isPending());
+    EXPECT_TRUE(f.store->find("dev-old")); // the store reads as before until the restore lands
+    EXPECT_TRUE(f.store->isLoggedIn());
+
+    background.runAll();
+    ASSERT_TRUE(restore.succeeded()) << restore.errorMessage();
+    // The change came after the restore, which logged everybody out.
+    EXPECT_EQ(change.errorMessage(), kNoPermission);
+    EXPECT_FALSE(mutatorRan);
+    ASSERT_TRUE(snapshotTaken.succeeded());
+    EXPECT_EQ(snapshot->items, f.store->items());
+    EXPECT_EQ(snapshot->generation, 8);
+    EXPECT_FALSE(snapshot->items->find("dev-old"));
+}
+
+TEST(RestoreData, AWriteThatLandsDuringTheRestoreIsKeptAndTheRestoreStillLands) {
+    StoreFixture f(seedShop);
+    auto work = std::make_unique<test::ManualWork>();
+    test::ManualWork& background = *work;
+    f.store->setBackgroundWork(std::move(work));
+    f.logIn("owner");
+
+    const Completion restore = f.store->restoreData(fixture("shop.json"));
+    // Written outside the queue, as the backup service keeps its state.
+    f.database->put("offline_backup", "state", Json{{"keyConfirmed", true}});
+    background.runAll();
+    ASSERT_TRUE(restore.succeeded()) << restore.errorMessage();
+    EXPECT_EQ(text(*f.store->settings(), "shop"), "بلاي زون");
+    EXPECT_EQ(f.database->count("sync_recovery"), 1u);
+
+    f.reopen();
+    EXPECT_EQ(text(*f.store->settings(), "shop"), "بلاي زون");
+    EXPECT_FALSE(f.store->find("dev-old"));
+    EXPECT_EQ(f.database->get("offline_backup", "state")->at("keyConfirmed"), true);
+    EXPECT_EQ(f.database->count("sync_recovery"), 1u);
+    EXPECT_EQ(integerOr(f.store->syncState(), "generation", 0), 8);
+}
+
+// Fails every write from the moment it is armed, as a disk that filled up does.
+class FullDisk final : public storage::FileIo {
+public:
+    std::atomic<bool> full = false;
+    ssize_t write(int fd, const char* data, std::size_t size) override {
+        if (full) {
+            errno = ENOSPC;
+            return -1;
+        }
+        return ::write(fd, data, size);
+    }
+    int datasync(int fd) override { return ::fdatasync(fd); }
+};
+
+TEST(RestoreData, ARestoreThatCannotBeWrittenChangesNothing) {
+    StoreFixture f(seedShop);
+    const auto disk = std::make_shared<FullDisk>();
+    f.reopen({disk});
+    f.logIn("owner");
+    const Stored before = stored(f);
+    const std::string fileBefore = test::readFile(f.databasePath());
+
+    disk->full = true;
+    const Completion restore = f.store->restoreData(fixture("shop.json"));
+    EXPECT_TRUE(restore.failed());
+    EXPECT_TRUE(stored(f) == before);
+    EXPECT_EQ(test::readFile(f.databasePath()), fileBefore);
+    EXPECT_TRUE(f.store->find("dev-old"));
+    EXPECT_TRUE(f.store->isLoggedIn());
+
+    disk->full = false;
+    EXPECT_TRUE(f.store->restoreData(fixture("shop.json")).succeeded());
+    EXPECT_FALSE(f.store->find("dev-old"));
 }
 
 TEST(RestoreData, ANewInstallationRestoresWithNobodyLoggedIn) {
