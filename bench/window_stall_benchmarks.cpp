@@ -179,6 +179,8 @@ struct CounterWindow {
     std::unique_ptr<WindowServices> services;
     std::unique_ptr<ui::StoreAccountActions> accounts;
     std::unique_ptr<ui::ShopApp> window;
+    // Numbers the changes the benchmarks make, so that every change really changes the device.
+    std::uint64_t changes = 0;
 };
 
 std::unique_ptr<CounterWindow>& windowSlot() {
@@ -245,11 +247,10 @@ void restoreWindow(benchmark::State& state, FixtureSet& fixtures, std::size_t re
 void backupWindow(benchmark::State& state, FixtureSet& fixtures, std::size_t recordCount) {
     CounterWindow& shop = counterWindow(fixtures, recordCount);
     const std::string deviceId = shop.fixture.deviceId;
-    std::uint64_t serial = 0;
     for (auto _ : state) {
         shop.showProtectionPage();
         // A change since the last pass, so that the pass has a new generation to write.
-        const std::string notes = "نسخة رقم " + std::to_string(++serial);
+        const std::string notes = "نسخة رقم " + std::to_string(++shop.changes);
         const Completion changed = shop.store->_mutate(
             "devices", "تعديل ملاحظات الجهاز", [&](WorkingCopy& copy) { (*copy.edit(deviceId))["notes"] = notes; });
         QApplication::processEvents();
@@ -288,12 +289,12 @@ void bringToTheEdgeOfCompaction(CounterWindow& shop) {
 void compactionWindow(benchmark::State& state, FixtureSet& fixtures, std::size_t recordCount) {
     CounterWindow& shop = counterWindow(fixtures, recordCount);
     const std::string deviceId = shop.fixture.deviceId;
-    std::uint64_t serial = 0;
     for (auto _ : state) {
         shop.showProtectionPage();
         bringToTheEdgeOfCompaction(shop);
         QApplication::processEvents();
-        const std::string notes = "صيانة رقم " + std::to_string(++serial);
+        // Two dead lines (the device and the synchronisation state) tip the file over.
+        const std::string notes = "صيانة رقم " + std::to_string(++shop.changes);
         Completion changed;
         bool compactionStarted = false;
         const Stall stall = measureStall(
