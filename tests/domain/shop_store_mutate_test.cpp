@@ -14,7 +14,6 @@
 namespace korvanta {
 namespace {
 
-using test::readFile;
 using test::StoreFixture;
 
 void seedShop(storage::Transaction& t) {
@@ -100,7 +99,7 @@ TEST(ShopStoreMutate, RefusedChangesWriteNothing) {
         StoreFixture f(seedShop);
         if (!c.user.empty())
             f.logIn(c.user);
-        const std::string fileBefore = readFile(f.databasePath());
+        const std::string fileBefore = f.fileBytes();
         const auto itemsBefore = f.store->items();
         bool mutatorRan = false;
         const Completion done = f.store->_mutate(c.permission, "x", [&](WorkingCopy& records) {
@@ -110,7 +109,7 @@ TEST(ShopStoreMutate, RefusedChangesWriteNothing) {
         EXPECT_TRUE(done.failed()) << c.rule;
         EXPECT_EQ(done.errorMessage(), c.message) << c.rule;
         EXPECT_EQ(mutatorRan, c.message != kNoPermission) << c.rule;
-        EXPECT_EQ(readFile(f.databasePath()), fileBefore) << c.rule;
+        EXPECT_EQ(f.fileBytes(), fileBefore) << c.rule;
         EXPECT_EQ(f.store->items(), itemsBefore) << c.rule;
         EXPECT_EQ(f.store->find("d1")->at("name"), "PS5 ١") << c.rule;
         EXPECT_TRUE(activities(*f.store).empty()) << c.rule;
@@ -132,9 +131,9 @@ TEST(ShopStoreMutate, AUserDisabledWhileLoggedInIsRefused) {
 TEST(ShopStoreMutate, AnUnchangedValueWritesOnlyTheActivityAndTheSyncState) {
     StoreFixture f(seedShop);
     f.logIn("owner");
-    const std::string before = readFile(f.databasePath());
+    const std::string before = f.fileBytes();
     ASSERT_TRUE(f.store->_mutate("devices", "حفظ", rename("d1", "PS5 ١")).succeeded());
-    const std::string appended = readFile(f.databasePath()).substr(before.size());
+    const std::string appended = f.fileBytes().substr(before.size());
     EXPECT_EQ(std::count(appended.begin(), appended.end(), '\n'), 3) << "two records and the commit's marker";
     EXPECT_NE(appended.find("\"kind\":\"activity\""), std::string::npos);
     EXPECT_NE(appended.find("\"store\":\"sync\""), std::string::npos);
@@ -144,7 +143,7 @@ TEST(ShopStoreMutate, AnUnchangedValueWritesOnlyTheActivityAndTheSyncState) {
 TEST(ShopStoreMutate, AReorderedRecordCountsAsChanged) {
     StoreFixture f(seedShop);
     f.logIn("owner");
-    const std::string before = readFile(f.databasePath());
+    const std::string before = f.fileBytes();
     ASSERT_TRUE(
         f.store
             ->_mutate("devices", "حفظ",
@@ -152,7 +151,7 @@ TEST(ShopStoreMutate, AReorderedRecordCountsAsChanged) {
                           r.put("d1", Json{{"kind", "device"}, {"id", "d1"}, {"name", "PS5 ١"}, {"rate", 5000}});
                       })
             .succeeded());
-    EXPECT_NE(readFile(f.databasePath()).substr(before.size()).find("\"key\":\"d1\""), std::string::npos);
+    EXPECT_NE(f.fileBytes().substr(before.size()).find("\"key\":\"d1\""), std::string::npos);
 }
 
 TEST(ShopStoreMutate, AReaderHoldingTheOldStateSeesItUnchanged) {
@@ -282,14 +281,14 @@ TEST(ShopStoreMutate, AFailedWriteLeavesTheStoreAsItWasAndTheQueueGoesOn) {
     const auto disk = std::make_shared<FullDisk>();
     f.reopen({disk});
     f.logIn("owner");
-    const std::string before = readFile(f.databasePath());
+    const std::string before = f.fileBytes();
     int told = 0;
     f.store->addListener([&] { ++told; });
 
     disk->full = true;
     const Completion failed = f.store->_mutate("devices", "x", rename("d1", "lost"));
     EXPECT_TRUE(failed.failed());
-    EXPECT_EQ(readFile(f.databasePath()), before);
+    EXPECT_EQ(f.fileBytes(), before);
     EXPECT_EQ(f.store->find("d1")->at("name"), "PS5 ١");
     EXPECT_EQ(integerOr(f.store->syncState(), "generation", 0), 4);
     EXPECT_EQ(told, 0);

@@ -30,6 +30,12 @@ public:
     }
 
     std::filesystem::path databasePath() const { return dir.file("korvanta.db"); }
+    // The file as it stands once a compaction running in the background has ended: a compaction
+    // rewrites the bytes without changing what they hold.
+    std::string fileBytes() const {
+        database->waitForCompaction();
+        return readFile(databasePath());
+    }
 
     static void seedStaff(storage::Transaction& t) {
         t.put("entities", "owner", Json{{"id", "owner"}, {"kind", "staff"}, {"name", "سارة"}, {"role", "Owner"}});

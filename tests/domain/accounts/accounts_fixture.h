@@ -82,7 +82,6 @@ public:
         return -1;
     }
 
-    std::string fileBytes() const { return readFile(databasePath()); }
     RecordPtr space(const std::string& key) const { return database->get("account_spaces", key); }
     std::size_t spaceCount() const { return database->count("account_spaces"); }
 
