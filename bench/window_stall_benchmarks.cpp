@@ -13,6 +13,7 @@
 #include "services/secret_store.h"
 #include "services/threaded_background_work.h"
 #include "services/timer_source.h"
+#include "support/memory_secret_store.h"
 #include "ui/pages/login/account_actions.h"
 #include "ui/shell/page_registry.h"
 #include "ui/shell/shop_app.h"
@@ -28,7 +29,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -76,26 +76,6 @@ Stall measureStall(const std::function<void()>& start, const std::function<bool(
         throw std::runtime_error("the operation did not finish within two minutes");
     return {double(longest) / 1e6, double(finishedAt) / 1e9};
 }
-
-// The platform's secret store, in memory.
-class MemorySecrets final : public SecretStore {
-public:
-    void read(const std::string& name, std::function<void(Read)> done) override {
-        const auto it = m_entries.find(name);
-        done(it == m_entries.end() ? Read{} : Read{Read::Status::Found, it->second, {}});
-    }
-    Completion write(const std::string& name, const std::string& value) override {
-        m_entries[name] = value;
-        return Completion::success();
-    }
-    Completion remove(const std::string& name) override {
-        m_entries.erase(name);
-        return Completion::success();
-    }
-
-private:
-    std::map<std::string, std::string> m_entries;
-};
 
 // Timers that never fire: backup passes run only when a benchmark asks for one.
 class StillTimers final : public TimerSource {
@@ -171,7 +151,7 @@ struct CounterWindow {
     std::string key;
     std::string envelope;
     TemporaryDirectory directory{"korvanta-bench-window-"};
-    MemorySecrets secrets;
+    test::MemorySecretStore secrets;
     StillTimers timers;
     std::unique_ptr<storage::Database> database;
     std::unique_ptr<ShopStore> store;

@@ -4,12 +4,10 @@
 #include "core/state_error.h"
 #include "domain/store_values.h"
 #include "storage/storage_error.h"
+#include "support/full_disk.h"
 #include "support/store_fixture.h"
 
 #include <gtest/gtest.h>
-
-#include <cerrno>
-#include <unistd.h>
 
 namespace korvanta {
 namespace {
@@ -262,23 +260,9 @@ TEST(ShopStoreMutate, AnExclusiveActionHoldsTheQueueUntilItSettles) {
     EXPECT_EQ(f.store->find("d1")->at("name"), "after");
 }
 
-// Fails every write from the moment it is armed, as a disk that filled up does.
-class FullDisk final : public storage::FileIo {
-public:
-    bool full = false;
-    ssize_t write(int fd, const char* data, std::size_t size) override {
-        if (full) {
-            errno = ENOSPC;
-            return -1;
-        }
-        return ::write(fd, data, size);
-    }
-    int datasync(int fd) override { return ::fdatasync(fd); }
-};
-
 TEST(ShopStoreMutate, AFailedWriteLeavesTheStoreAsItWasAndTheQueueGoesOn) {
     StoreFixture f(seedShop);
-    const auto disk = std::make_shared<FullDisk>();
+    const auto disk = std::make_shared<test::FullDisk>();
     f.reopen({disk});
     f.logIn("owner");
     const std::string before = f.fileBytes();

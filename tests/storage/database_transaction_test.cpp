@@ -2,6 +2,7 @@
 #include "core/json_depth.h"
 #include "storage/database.h"
 #include "storage/storage_error.h"
+#include "support/log_lines.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -16,16 +17,8 @@ namespace korvanta::storage {
 namespace {
 
 using test::readFile;
+using test::recordLinesOf;
 using test::TempDir;
-
-// Record lines only: headers and commit markers have no key.
-std::size_t recordLinesOf(const std::filesystem::path& path) {
-    std::size_t lines = 0;
-    const std::string text = readFile(path);
-    for (std::size_t at = text.find("{\"key\":"); at != std::string::npos; at = text.find("\n{\"key\":", at + 1))
-        ++lines;
-    return lines;
-}
 
 // A database holding `records` distinct records, one line each.
 std::unique_ptr<Database> seeded(const std::filesystem::path& path, int records,

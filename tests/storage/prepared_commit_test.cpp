@@ -2,6 +2,7 @@
 // enough dead lines, never on top of a commit that came first, and never beside a compaction.
 #include "storage/database.h"
 #include "storage/storage_error.h"
+#include "support/log_lines.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -14,15 +15,8 @@ namespace korvanta::storage {
 namespace {
 
 using test::readFile;
+using test::recordLinesOf;
 using test::TempDir;
-
-std::size_t recordLinesOf(const std::filesystem::path& path) {
-    std::size_t lines = 0;
-    const std::string text = readFile(path);
-    for (std::size_t at = text.find("{\"key\":"); at != std::string::npos; at = text.find("\n{\"key\":", at + 1))
-        ++lines;
-    return lines;
-}
 
 std::map<std::string, Json> entities(const Database& db) {
     std::map<std::string, Json> found;

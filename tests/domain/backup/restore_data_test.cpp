@@ -3,14 +3,11 @@
 #include "domain/accounts/record_validation.h"
 #include "domain/accounts/snapshot.h"
 #include "domain/backup/backup_document.h"
+#include "support/full_disk.h"
 #include "support/manual_work.h"
 #include "support/store_fixture.h"
 
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <cerrno>
-#include <unistd.h>
 
 namespace korvanta {
 namespace {
@@ -214,23 +211,9 @@ TEST(RestoreData, AWriteThatLandsDuringTheRestoreIsKeptAndTheRestoreStillLands) 
     EXPECT_EQ(integerOr(f.store->syncState(), "generation", 0), 8);
 }
 
-// Fails every write from the moment it is armed, as a disk that filled up does.
-class FullDisk final : public storage::FileIo {
-public:
-    std::atomic<bool> full = false;
-    ssize_t write(int fd, const char* data, std::size_t size) override {
-        if (full) {
-            errno = ENOSPC;
-            return -1;
-        }
-        return ::write(fd, data, size);
-    }
-    int datasync(int fd) override { return ::fdatasync(fd); }
-};
-
 TEST(RestoreData, ARestoreThatCannotBeWrittenChangesNothing) {
     StoreFixture f(seedShop);
-    const auto disk = std::make_shared<FullDisk>();
+    const auto disk = std::make_shared<test::FullDisk>();
     f.reopen({disk});
     f.logIn("owner");
     const Stored before = stored(f);
