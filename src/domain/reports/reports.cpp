@@ -149,8 +149,12 @@ std::vector<DeviceUse> byUse(std::vector<DeviceUse> devices) {
 }
 
 PeakHours peakHours(const ShopStore& store, LocalDate day, TimePoint now) {
+    return peakHoursOf(store, hourlyUsage(store.all(kinds::leg), day, now));
+}
+
+PeakHours peakHoursOf(const ShopStore& store, const HourlyUsage& usage) {
     PeakHours peak;
-    peak.usage = hourlyUsage(store.all(kinds::leg), day, now);
+    peak.usage = usage;
     peak.deviceCount = devices(store).size();
     for (const std::int64_t seconds : peak.usage) {
         peak.total += seconds;

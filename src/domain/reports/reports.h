@@ -75,6 +75,9 @@ std::vector<DeviceUse> deviceUsage(const ShopStore& store, const std::vector<Rec
 // The same, most used first; equal use keeps store order.
 std::vector<DeviceUse> byUse(std::vector<DeviceUse> devices);
 PeakHours peakHours(const ShopStore& store, LocalDate day, TimePoint now);
+// The busiest hours of usage already counted, for a caller that keeps the closed legs' part and
+// adds the open legs' part as the clock moves.
+PeakHours peakHoursOf(const ShopStore& store, const HourlyUsage& usage);
 
 // Everything the reports page shows for a day, at one instant.
 struct DayReport {

@@ -1,5 +1,6 @@
 #include "ui/pages/reports/reports_page.h"
 
+#include "domain/record_kinds.h"
 #include "domain/reports/report_texts.h"
 #include "domain/reports/reports.h"
 #include "domain/shop_store.h"
@@ -125,6 +126,11 @@ void ReportsPage::refill() {
     m_comparison->setHint(QStringLiteral("الأمس ") + QString::fromStdString(money(store, figures.previousValue)));
 
     m_peak->setPeak(report.peak);
+    std::vector<RecordPtr> closedLegs;
+    m_openLegs.clear();
+    for (const RecordPtr& leg : store.all(kinds::leg))
+        (has(*leg, "closed") ? closedLegs : m_openLegs).push_back(leg);
+    m_closedUsage = hourlyUsage(closedLegs, toLocalDate(day), store.clock().now());
     m_food->setSales(store, report.foodRevenue, report.foodSales);
     m_devices->setDevices(report.devices);
     m_average->setText(QStringLiteral("متوسط مدة الجهاز: ") + countText(figures.averageMinutes) +
@@ -135,9 +141,13 @@ void ReportsPage::refill() {
 
 void ReportsPage::refreshLive() {
     // Only the busiest hours count open play, up to now; nothing else moves with the clock.
+    if (m_openLegs.empty())
+        return;
     const ShopStore& store = state().store();
-    if (!store.active().empty())
-        m_peak->setPeak(peakHours(store, toLocalDate(state().reportDay()), store.clock().now()));
+    HourlyUsage usage = hourlyUsage(m_openLegs, toLocalDate(state().reportDay()), store.clock().now());
+    for (int hour = 0; hour < 24; ++hour)
+        usage[hour] += m_closedUsage[hour];
+    m_peak->setPeak(peakHoursOf(store, usage));
 }
 
 } // namespace korvanta::ui

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "core/record.h"
+#include "domain/reports/reports.h"
 #include "ui/pages/page.h"
+
+#include <vector>
 
 class QLabel;
 class QPushButton;
@@ -57,6 +61,10 @@ private:
     QLabel* m_average = nullptr;
     QLabel* m_groups = nullptr;
     QLabel* m_phones = nullptr;
+    // What the clock moves, kept from the last redraw: the closed legs' use of the day is fixed
+    // until the records change, so a tick adds only the open legs' use to it.
+    HourlyUsage m_closedUsage{};
+    std::vector<RecordPtr> m_openLegs;
 };
 
 } // namespace korvanta::ui
