@@ -11,6 +11,9 @@
 #include <vector>
 
 namespace korvanta {
+namespace storage {
+class RenderedRecord;
+}
 
 // What the screens hand to the store's operations, and the two records sets a backup or a restore
 // carries. Plain values: the store checks every field itself and refuses what it may not take.
@@ -85,9 +88,10 @@ struct RestoreSet {
     std::string accountKey = {};       // the restored settings' "accountKey", or empty
     std::string accountSpaceData = {}; // the snapshot document to park under accountKey
     // Optional: the safety copy rendered ahead, off this thread, from the records that were live
-    // then. The restore uses it only if those are still the live records when it runs.
+    // then (renderSafetyCopy). The restore uses it only if those are still the live records when
+    // it runs.
     std::shared_ptr<const RecordMap> safetyCopyOf = {};
-    std::string safetyCopy = {};
+    std::shared_ptr<const storage::RenderedRecord> safetyCopy = {};
 };
 
 } // namespace korvanta

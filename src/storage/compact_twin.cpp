@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <future>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -62,30 +63,44 @@ std::size_t CompactTwin::writeRecords(const StoreSet& stores, int databaseVersio
     for (const std::string& store : stores.names())
         for (const auto& [key, value] : *stores.find(store))
             lines.push_back({&store, &key, &value});
-    const auto render = [&](std::size_t line, std::string& into) {
-        into += *cache.putLine(*lines[line].store, *lines[line].key, *lines[line].value);
-        into += '\n';
+
+    // Renders lines [from, to) and hands them on in pieces: small lines gathered into a buffer of
+    // about kCompactionFlushChars, a line of that size or more as the cache holds it, so that the
+    // tens of megabytes of a safety copy are never copied only to be written.
+    using Piece = std::shared_ptr<const std::string>;
+    const auto render = [&](std::size_t from, std::size_t to, std::string buffer, const auto& handOn) {
+        const auto handOnBuffer = [&] {
+            if (!buffer.empty())
+                handOn(std::make_shared<const std::string>(std::move(buffer)));
+            buffer.clear();
+        };
+        for (std::size_t line = from; line < to; ++line) {
+            Piece text = cache.putLine(*lines[line].store, *lines[line].key, *lines[line].value);
+            if (text->size() >= kCompactionFlushChars) {
+                handOnBuffer();
+                handOn(std::move(text));
+                buffer = "\n";
+                continue;
+            }
+            buffer += *text;
+            buffer += '\n';
+            if (buffer.size() >= kCompactionFlushChars)
+                handOnBuffer();
+        }
+        handOnBuffer();
     };
 
     // A large file is rendered in two halves side by side; the second waits in memory until the
     // first is written.
     const std::size_t middle = lines.size() >= kSplitFrom ? lines.size() / 2 : lines.size();
-    std::string secondHalf;
+    std::vector<Piece> secondHalf;
     auto second = std::async(middle < lines.size() ? std::launch::async : std::launch::deferred, [&] {
-        for (std::size_t line = middle; line < lines.size(); ++line)
-            render(line, secondHalf);
+        render(middle, lines.size(), {}, [&](Piece piece) { secondHalf.push_back(std::move(piece)); });
     });
-    std::string buffer = headerLine(fileHeader(databaseVersion)) + "\n";
-    for (std::size_t line = 0; line < middle; ++line) {
-        render(line, buffer);
-        if (buffer.size() > kCompactionFlushChars) {
-            write(buffer);
-            buffer.clear();
-        }
-    }
-    write(buffer);
+    render(0, middle, headerLine(fileHeader(databaseVersion)) + "\n", [&](const Piece& piece) { write(*piece); });
     second.get();
-    write(secondHalf);
+    for (const Piece& piece : secondHalf)
+        write(*piece);
     write(commitMarkerLine(databaseVersion, commit) + "\n");
     return lines.size();
 }

@@ -28,12 +28,15 @@ std::string writeKey(std::string_view store, std::string_view key) {
 
 } // namespace
 
-void Transaction::record(std::string_view store, std::string_view key, RecordPtr value) {
+void Transaction::record(std::string_view store, std::string_view key, RecordPtr value,
+                         std::shared_ptr<const std::string> line) {
     auto [it, inserted] = m_positions.try_emplace(writeKey(store, key), m_writes.size());
-    if (inserted)
-        m_writes.push_back({std::string(store), std::string(key), std::move(value)});
-    else
+    if (inserted) {
+        m_writes.push_back({std::string(store), std::string(key), std::move(value), std::move(line)});
+    } else {
         m_writes[it->second].value = std::move(value);
+        m_writes[it->second].line = std::move(line);
+    }
 }
 
 void Transaction::put(std::string_view store, std::string_view key, RecordPtr value) {
@@ -47,6 +50,11 @@ void Transaction::put(std::string_view store, std::string_view key, Json value) 
     put(store, key, std::make_shared<const Json>(std::move(value)));
 }
 
+void Transaction::put(const RenderedRecord& record) {
+    // Checked when it was rendered.
+    this->record(record.store(), record.key(), record.value(), record.line());
+}
+
 void Transaction::remove(std::string_view store, std::string_view key) {
     record(store, key, nullptr);
 }
@@ -56,8 +64,10 @@ void Transaction::clear(std::string_view store) {
         for (const auto& [key, value] : *records)
             remove(store, key);
     for (Write& write : m_writes)
-        if (write.store == store)
+        if (write.store == store) {
             write.value = nullptr;
+            write.line = nullptr;
+        }
 }
 
 Database::Database(std::filesystem::path path, DatabaseOptions options)
@@ -170,6 +180,7 @@ void Database::remove(std::string_view store, std::string_view key) {
 void Database::commit(Transaction& transaction) {
     if (transaction.m_writes.empty())
         return;
+    keepRenderedLines(transaction);
     std::unique_lock lock(m_mutex);
     adoptPublished();
     std::string text = m_needsLineBreak ? "\n" : "";
@@ -205,6 +216,12 @@ void Database::commit(Transaction& transaction) {
     // The commit is already durable; the rewrite goes on beside the commits that follow.
     if (compactNow)
         startCompaction();
+}
+
+void Database::keepRenderedLines(const Transaction& transaction) {
+    for (const auto& write : transaction.m_writes)
+        if (write.value && write.line)
+            m_lineCache.keep(write.store, write.key, write.value, write.line);
 }
 
 void Database::append(const std::string& text) {

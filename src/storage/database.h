@@ -4,6 +4,7 @@
 #include "storage/file_io.h"
 #include "storage/line_cache.h"
 #include "storage/log_replay.h"
+#include "storage/rendered_record.h"
 #include "storage/shop_lock.h"
 #include "storage/store_set.h"
 
@@ -32,6 +33,8 @@ public:
     // A value too deep to be stored is refused with NestingError.
     void put(std::string_view store, std::string_view key, RecordPtr value);
     void put(std::string_view store, std::string_view key, Json value);
+    // Stored with the line it brings, which the database keeps for its later compactions too.
+    void put(const RenderedRecord& record);
     void remove(std::string_view store, std::string_view key);
     void clear(std::string_view store);
 
@@ -44,9 +47,11 @@ private:
     struct Write {
         std::string store;
         std::string key;
-        RecordPtr value; // null for a deletion
+        RecordPtr value;                         // null for a deletion
+        std::shared_ptr<const std::string> line; // rendered ahead, or null
     };
-    void record(std::string_view store, std::string_view key, RecordPtr value);
+    void record(std::string_view store, std::string_view key, RecordPtr value,
+                std::shared_ptr<const std::string> line = nullptr);
 
     const StoreSet& m_base;
     std::vector<Write> m_writes;
@@ -58,6 +63,7 @@ private:
 enum class CompactionStep {
     TwinWritten, // the twin holds the snapshot's records and is synced; later commits are not in it yet
     CaughtUp,    // the twin holds every commit made so far; the rename comes next unless one more lands
+                 // (reached with the database locked when commits kept landing during the carry-over)
     Replaced,    // the twin stands under the database's name
 };
 
@@ -113,6 +119,8 @@ public:
     // exception propagates. Throws StorageError when the file cannot be written.
     void transaction(const std::function<void(Transaction&)>& body);
     void put(std::string_view store, std::string_view key, Json value);
+    // Stored with the line it brings, which the database keeps for its later compactions too.
+    void put(const RenderedRecord& record);
     void remove(std::string_view store, std::string_view key);
 
     // Rewrites the file compactly now, after any compaction running in the background.
@@ -152,6 +160,9 @@ private:
     void commit(Transaction& transaction);
     // With m_mutex held.
     void append(const std::string& text);
+    // Lines the transaction brings rendered go to the cache, where rendering the commit and every
+    // later compaction find them.
+    void keepRenderedLines(const Transaction& transaction);
     void openAppender();
     void closeAppender();
     void compactNow();

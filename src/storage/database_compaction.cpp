@@ -28,6 +28,9 @@ private:
     int m_fd;
 };
 
+// Rounds of carrying over commits made meanwhile without holding up the commits that follow.
+constexpr int kCarryRoundsOutsideTheLock = 4;
+
 std::string failureText(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
@@ -88,24 +91,35 @@ void Database::runCompaction(const CompactionStart& start) {
 
         // Commits made meanwhile are carried over outside the lock, as often as it takes; the
         // rename happens under it, once nothing is left to carry, so no commit can fall between.
+        // Should commits keep landing faster than they are carried over, the last of them are
+        // carried with the lock held: commits then wait for one short copy, and the rename is
+        // never put off for good.
         const ReadOnlyFile live(m_path);
         off_t carried = start.fileSize;
-        for (;;) {
+        for (int round = 1;; ++round) {
+            const bool carryOutsideTheLock = round < kCarryRoundsOutsideTheLock;
             off_t committed;
             {
                 std::lock_guard lock(m_mutex);
                 committed = m_committedSize;
             }
-            if (committed != carried) {
+            if (committed != carried && carryOutsideTheLock) {
                 twin.copyFrom(live.fd(), carried, committed);
                 twin.sync();
                 carried = committed;
                 continue;
             }
-            probe(CompactionStep::CaughtUp);
+            if (committed == carried)
+                probe(CompactionStep::CaughtUp);
             std::lock_guard lock(m_mutex);
-            if (m_committedSize != carried)
-                continue;
+            if (m_committedSize != carried) {
+                if (carryOutsideTheLock)
+                    continue;
+                twin.copyFrom(live.fd(), carried, m_committedSize);
+                twin.sync();
+                carried = m_committedSize;
+                probe(CompactionStep::CaughtUp);
+            }
             putInPlace(twin);
             m_lines = records + m_linesSinceSnapshot;
             m_obsoleteLines = m_obsoleteSinceSnapshot;
@@ -171,6 +185,7 @@ void PreparedCommit::apply(const std::function<void(Transaction&)>& body) {
     try {
         m_transaction.reset(new Transaction(m_base.stores));
         body(*m_transaction);
+        m_database.keepRenderedLines(*m_transaction);
         m_result = m_base.stores;
         for (auto& write : m_transaction->m_writes) {
             const bool existed = write.value ? m_result.put(write.store, write.key, write.value)

@@ -15,12 +15,17 @@ std::shared_ptr<const std::string> LineCache::putLine(std::string_view store, st
             return it->second.line;
     }
     auto line = std::make_shared<const std::string>(storage::putLine(store, key, *value));
-    if (line->size() >= kSmallestKept) {
-        std::lock_guard lock(m_mutex);
-        std::erase_if(m_lines, [](const auto& entry) { return entry.second.record.expired(); });
-        m_lines[value.get()] = {value, std::string(store), std::string(key), line};
-    }
+    keep(store, key, value, line);
     return line;
+}
+
+void LineCache::keep(std::string_view store, std::string_view key, const RecordPtr& value,
+                     std::shared_ptr<const std::string> line) {
+    if (line->size() < kSmallestKept)
+        return;
+    std::lock_guard lock(m_mutex);
+    std::erase_if(m_lines, [](const auto& entry) { return entry.second.record.expired(); });
+    m_lines[value.get()] = {value, std::string(store), std::string(key), std::move(line)};
 }
 
 } // namespace korvanta::storage

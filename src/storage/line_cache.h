@@ -22,6 +22,9 @@ public:
 
     // The put line (without the line feed) of the value stored under key in store.
     std::shared_ptr<const std::string> putLine(std::string_view store, std::string_view key, const RecordPtr& value);
+    // Takes a put line rendered elsewhere (a RenderedRecord's), kept by the same rule.
+    void keep(std::string_view store, std::string_view key, const RecordPtr& value,
+              std::shared_ptr<const std::string> line);
 
 private:
     struct Entry {

@@ -7,9 +7,11 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <future>
 #include <map>
+#include <thread>
 #include <unistd.h>
 
 namespace korvanta::storage {
@@ -50,6 +52,13 @@ private:
     std::shared_future<void> m_released;
 };
 
+bool isTwin(int fd) {
+    char target[PATH_MAX];
+    const ssize_t length = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), target, sizeof target);
+    return length > 0 &&
+           std::string_view(target, static_cast<std::size_t>(length)).find("/~") != std::string_view::npos;
+}
+
 // Fails every write into the compaction's twin once armed, after letting a few bytes through, as
 // a disk that fills up part-way does. Writes to the database file itself go through.
 class FailingTwinIo final : public FileIo {
@@ -69,12 +78,6 @@ public:
     int datasync(int fd) override { return ::fdatasync(fd); }
 
 private:
-    static bool isTwin(int fd) {
-        char target[PATH_MAX];
-        const ssize_t length = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), target, sizeof target);
-        return length > 0 &&
-               std::string_view(target, static_cast<std::size_t>(length)).find("/~") != std::string_view::npos;
-    }
     std::atomic<bool> m_partWritten = false;
 };
 
@@ -83,6 +86,18 @@ std::map<std::string, Json> entities(const Database& db) {
     db.forEach("entities", [&](const std::string& key, const RecordPtr& value) { found[key] = *value; });
     return found;
 }
+
+// Syncs the compaction's twin slowly, as a busy disk does, so that a committer that never pauses
+// lands commits during every round of carrying them over.
+class SlowTwinIo final : public FileIo {
+public:
+    ssize_t write(int fd, const char* data, std::size_t size) override { return ::write(fd, data, size); }
+    int datasync(int fd) override {
+        if (isTwin(fd))
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return ::fdatasync(fd);
+    }
+};
 
 // Twenty records and five overwrites: one more overwrite passes both thresholds and starts a compaction.
 std::unique_ptr<Database> nearlyDue(const std::filesystem::path& path, DatabaseOptions options) {
@@ -137,6 +152,29 @@ TEST(BackgroundCompaction, CommitsMadeWhileItRunsAreCarriedOverAndSurviveIt) {
         EXPECT_FALSE(reopened->openingReport().replay.damaged());
         EXPECT_EQ(entities(*reopened), inMemory);
     }
+}
+
+TEST(BackgroundCompaction, CommitsThatNeverPauseDoNotPutItOffForGood) {
+    TempDir dir;
+    const auto path = dir.file("korvanta.db");
+    auto db = nearlyDue(path, {std::make_shared<SlowTwinIo>()});
+    db->put("entities", "k100", Json{{"v", 6}});
+    ASSERT_TRUE(db->compacting());
+
+    int commits = 0;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (db->compacting() && std::chrono::steady_clock::now() < giveUp)
+        db->put("entities", "n" + std::to_string(commits++), Json{{"v", commits}});
+    EXPECT_FALSE(db->compacting()) << "still carrying over after " << commits << " commits";
+    db->waitForCompaction();
+    EXPECT_FALSE(db->lastCompactionError().has_value());
+
+    const auto inMemory = entities(*db);
+    EXPECT_EQ(inMemory.size(), 20u + static_cast<std::size_t>(commits));
+    db.reset();
+    const auto reopened = Database::open(path);
+    EXPECT_FALSE(reopened->openingReport().replay.damaged());
+    EXPECT_EQ(entities(*reopened), inMemory);
 }
 
 TEST(BackgroundCompaction, OneThatFailsLeavesTheFileAndTheRecordsAsTheyWere) {

@@ -38,4 +38,8 @@ bool isPlainSnapshot(std::string_view text);
 // runs on any thread; throws the refusal of a document that may not replace the records.
 RestoreSet readRestoreSet(std::string_view snapshotText, TimePoint now);
 
+// The safety copy a restore keeps of the records it replaces, with its stored line: tens of
+// megabytes at a year of trade, so made on any thread that has time for it.
+std::shared_ptr<const storage::RenderedRecord> renderSafetyCopy(const RecordMap& live, TimePoint now);
+
 } // namespace korvanta

@@ -12,6 +12,7 @@
 #include "domain/shop_store.h"
 #include "domain/store_names.h"
 #include "storage/database.h"
+#include "storage/rendered_record.h"
 #include "storage/store_records.h"
 #include "storage/value_codec.h"
 
@@ -67,6 +68,14 @@ RestoreSet readRestoreSet(std::string_view snapshotText, TimePoint now) {
     return set;
 }
 
+std::shared_ptr<const storage::RenderedRecord> renderSafetyCopy(const RecordMap& live, TimePoint now) {
+    Json copy = Json::object();
+    copy["at"] = stamp(now);
+    copy["data"] = encodeSnapshot(live, now);
+    return std::make_shared<const storage::RenderedRecord>(std::string(kRecoveryStore), newId(now),
+                                                           std::make_shared<const Json>(std::move(copy)));
+}
+
 // One restore on its way: what it brings, and what each try to store it works with. A try is
 // prepared on the store's thread and built on the background; should another write reach the
 // database first, the try is dropped and the next one starts from that write.
@@ -79,7 +88,7 @@ struct ShopStore::Replacement {
     TimePoint now;
     std::shared_ptr<const RecordMap> previous;
     std::shared_ptr<const RecordMap> safetyCopyOf; // the records the safety copy shows
-    std::string safetyCopy;
+    std::shared_ptr<const storage::RenderedRecord> safetyCopy;
     Json syncState;
     std::shared_ptr<storage::PreparedCommit> commit;
     std::vector<std::shared_ptr<const void>> discarded; // what an overtaken try leaves, let go on the background
@@ -104,12 +113,12 @@ void ShopStore::Replacement::build() {
         }
         // One rendered ahead, or by a try that was overtaken, serves if it shows the records replaced now.
         if (safetyCopyOf != previous) {
-            safetyCopy = encodeSnapshot(*previous, now);
+            safetyCopy = renderSafetyCopy(*previous, now);
             safetyCopyOf = previous;
         }
         commit->apply([&](storage::Transaction& transaction) {
             // One transaction: the safety copy of what is replaced lands exactly when the records do.
-            transaction.put(kRecoveryStore, newId(now), Json{{"at", stamp(now)}, {"data", safetyCopy}});
+            transaction.put(*safetyCopy);
             transaction.clear(stores::kEntities);
             transaction.remove(stores::kAuthStore, stores::kSessionKey);
             records.items->forEach([&](const std::string& id, const RecordPtr& record) {
@@ -195,7 +204,7 @@ void ShopStore::finishReplacing(const std::shared_ptr<Replacement>& replacement)
     auto leftovers = std::make_shared<std::vector<std::shared_ptr<const void>>>();
     leftovers->push_back(std::move(r.commit));
     leftovers->push_back(std::make_shared<RestoreSet>(std::move(r.records)));
-    leftovers->push_back(std::make_shared<std::string>(std::move(r.safetyCopy)));
+    leftovers->push_back(std::move(r.safetyCopy));
     r.previous.reset();
     r.safetyCopyOf.reset();
     const bool built = !r.error && r.items;

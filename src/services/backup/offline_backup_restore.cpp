@@ -29,7 +29,7 @@ Completion OfflineBackup::restore(std::string backupText, std::string recoveryKe
             std::optional<RestoreSet> records;
             std::exception_ptr error;
             std::shared_ptr<const RecordMap> live;
-            std::string safetyCopy;
+            std::shared_ptr<const storage::RenderedRecord> safetyCopy;
             int pending = 2;
         };
         auto reading = std::make_shared<Reading>();
@@ -55,15 +55,16 @@ Completion OfflineBackup::restore(std::string backupText, std::string recoveryKe
                 reading->error = error;
                 bothDone();
             });
-        m_sideJobs.run<std::string>([live = reading->live, now] { return encodeSnapshot(*live, now); },
-                                    [reading, bothDone](std::string copy, std::exception_ptr error) {
-                                        // Without it the store renders the copy itself.
-                                        if (!error)
-                                            reading->safetyCopy = std::move(copy);
-                                        else
-                                            reading->live.reset();
-                                        bothDone();
-                                    });
+        m_sideJobs.run<std::shared_ptr<const storage::RenderedRecord>>(
+            [live = reading->live, now] { return renderSafetyCopy(*live, now); },
+            [reading, bothDone](std::shared_ptr<const storage::RenderedRecord> copy, std::exception_ptr error) {
+                // Without it the store renders the copy itself.
+                if (!error)
+                    reading->safetyCopy = std::move(copy);
+                else
+                    reading->live.reset();
+                bothDone();
+            });
     });
     return done;
 }
