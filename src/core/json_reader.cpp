@@ -35,12 +35,19 @@ public:
         : m_p(text.data()), m_end(text.data() + text.size()), m_scratch(scratch) {}
 
     bool readDocument(Json& out) {
-        skipSpace();
-        if (!readValue(out, 0))
+        if (!readNext(out))
             return false;
         skipSpace();
         return m_p == m_end;
     }
+
+    // One value, after any white space; position() is then just past it.
+    bool readNext(Json& out) {
+        skipSpace();
+        return readValue(out, 0);
+    }
+
+    const char* position() const { return m_p; }
 
 private:
     bool readValue(Json& out, int depth) {
@@ -300,18 +307,40 @@ private:
     Scratch& m_scratch;
 };
 
-} // namespace
-
-bool readJsonQuickly(std::string_view text, Json& out) {
+Scratch& threadScratch() {
     thread_local Scratch scratch;
+    return scratch;
+}
+
+// Runs read on a reader over text with this thread's scratch stacks.
+template <typename Read> bool readWithScratch(std::string_view text, Read&& read) {
+    Scratch& scratch = threadScratch();
     QuickReader reader(text, scratch);
-    const bool read = reader.readDocument(out);
-    if (!read) {
+    const bool done = read(reader);
+    if (!done) {
         // A reading given up half-way leaves the members of the objects it was in.
         scratch.members.clear();
         scratch.elements.clear();
     }
-    return read;
+    return done;
+}
+
+} // namespace
+
+bool readJsonQuickly(std::string_view text, Json& out) {
+    return readWithScratch(text, [&](QuickReader& reader) { return reader.readDocument(out); });
+}
+
+bool readJsonValueQuickly(std::string_view text, std::size_t& position, Json& out) {
+    if (position > text.size())
+        return false;
+    const std::string_view rest = text.substr(position);
+    return readWithScratch(rest, [&](QuickReader& reader) {
+        if (!reader.readNext(out))
+            return false;
+        position += static_cast<std::size_t>(reader.position() - rest.data());
+        return true;
+    });
 }
 
 Json parseJsonText(std::string_view text, std::size_t maxDepth) {

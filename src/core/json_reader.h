@@ -3,6 +3,7 @@
 #include "core/json.h"
 #include "core/json_depth.h"
 
+#include <cstddef>
 #include <string_view>
 
 namespace korvanta {
@@ -16,6 +17,11 @@ namespace korvanta {
 // beyond 18 digits, decimals out of double range). What it does read comes out exactly as
 // nlohmann's parser would produce it: same members in the same order, same number types.
 bool readJsonQuickly(std::string_view text, Json& out);
+
+// Reads one value that starts at position in text, after any white space, and moves position just
+// past it; the same reach and the same results as readJsonQuickly. Lets a large document be walked
+// member by member without ever holding it whole. Position is left as it was when it returns false.
+bool readJsonValueQuickly(std::string_view text, std::size_t& position, Json& out);
 
 // The quick reader, then nlohmann's parser for whatever it declines. A discarded value when the
 // text is not JSON or nests deeper than maxDepth.

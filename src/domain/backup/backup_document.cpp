@@ -2,10 +2,117 @@
 
 #include "core/format_error.h"
 #include "core/json_depth.h"
+#include "core/json_reader.h"
+
+#include <string>
+#include <utility>
 
 namespace korvanta {
+namespace {
+
+// The top-level members a snapshot document is read for; the others are checked and dropped.
+bool isKeptMember(std::string_view name) {
+    return name == "items" || name == "format" || name == "version" || name == "createdAt";
+}
+
+// Steps through a document's punctuation, handing every name and value to the quick reader.
+class DocumentWalk {
+public:
+    explicit DocumentWalk(std::string_view text) : m_text(text) {}
+
+    // Takes c, after any white space, if it comes next.
+    bool take(char c) {
+        skipSpace();
+        if (m_at == m_text.size() || m_text[m_at] != c)
+            return false;
+        ++m_at;
+        return true;
+    }
+
+    // A member's name and the colon after it.
+    bool readName(std::string& name) {
+        Json read;
+        if (!readJsonValueQuickly(m_text, m_at, read) || !read.is_string())
+            return false;
+        name = std::move(read.get_ref<std::string&>());
+        return take(':');
+    }
+
+    bool readValue(Json& value) { return readJsonValueQuickly(m_text, m_at, value); }
+
+    bool atEnd() {
+        skipSpace();
+        return m_at == m_text.size();
+    }
+
+private:
+    void skipSpace() {
+        while (m_at < m_text.size() &&
+               (m_text[m_at] == ' ' || m_text[m_at] == '\n' || m_text[m_at] == '\r' || m_text[m_at] == '\t'))
+            ++m_at;
+    }
+
+    std::string_view m_text;
+    std::size_t m_at = 0;
+};
+
+} // namespace
+
+// A year of trade is tens of megabytes of records, and the general parser takes most of a restore
+// to read them. This reads a document of the shape backups have one record at a time.
+std::unique_ptr<SnapshotDocument> readSnapshotDocumentQuickly(std::string_view text) {
+    DocumentWalk walk(text);
+    auto document = std::make_unique<SnapshotDocument>();
+    document->header = Json::object();
+    if (!walk.take('{'))
+        return nullptr;
+    if (!walk.take('}')) {
+        do {
+            std::string name;
+            if (!walk.readName(name))
+                return nullptr;
+            if (isKeptMember(name) && document->header.contains(name))
+                return nullptr;
+            if (name != "items") {
+                Json value;
+                if (!walk.readValue(value))
+                    return nullptr;
+                if (isKeptMember(name))
+                    document->header[name] = std::move(value);
+                continue;
+            }
+            if (!walk.take('{'))
+                return nullptr;
+            auto items = std::make_shared<RecordMap>();
+            if (!walk.take('}')) {
+                do {
+                    std::string id;
+                    Json record;
+                    if (!walk.readName(id) || !walk.readValue(record))
+                        return nullptr;
+                    items->set(id, std::make_shared<const Json>(std::move(record)));
+                } while (walk.take(','));
+                if (!walk.take('}'))
+                    return nullptr;
+            }
+            document->header["items"] = Json::object();
+            document->items = std::move(items);
+        } while (walk.take(','));
+        if (!walk.take('}'))
+            return nullptr;
+    }
+    if (!walk.atEnd())
+        return nullptr;
+    return document;
+}
 
 std::unique_ptr<SnapshotDocument> readSnapshotDocument(std::string_view text) {
+    if (auto document = readSnapshotDocumentQuickly(text))
+        return document;
+    return readSnapshotDocumentGenerally(text);
+}
+
+std::unique_ptr<SnapshotDocument> readSnapshotDocumentGenerally(std::string_view text) {
     // The general parser would exhaust the stack on a document nested deep enough.
     if (!nestsWithin(text))
         return nullptr;
@@ -44,8 +151,11 @@ std::unique_ptr<SnapshotDocument> readSnapshotDocument(std::string_view text) {
     if (document->header.is_discarded())
         return nullptr;
     const auto member = document->header.is_object() ? document->header.find("items") : document->header.end();
-    if (sawItems && member != document->header.end() && member->is_object())
+    if (sawItems && member != document->header.end() && member->is_object()) {
         document->items = std::move(items);
+        // The parser leaves a discarded placeholder for every record that is not an object.
+        *member = Json::object();
+    }
     return document;
 }
 

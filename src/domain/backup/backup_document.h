@@ -29,6 +29,13 @@ struct SnapshotDocument {
 // Null when the text is not JSON or nests deeper than kMaxJsonDepth.
 std::unique_ptr<SnapshotDocument> readSnapshotDocument(std::string_view text);
 
+// The two readings readSnapshotDocument chooses between, apart so that tests and the fuzzer can
+// hold them against each other. The quick one gives exactly what the general one gives, or null
+// for anything outside its reach (another shape, a repeated top-level member, text the quick JSON
+// reader declines, text that is not JSON); the general one then decides.
+std::unique_ptr<SnapshotDocument> readSnapshotDocumentQuickly(std::string_view text);
+std::unique_ptr<SnapshotDocument> readSnapshotDocumentGenerally(std::string_view text);
+
 // True for a plain snapshot document ("format" is "korvanta"), false for anything else that is
 // JSON (an encrypted envelope, say). Throws FormatError(kBackupNotJson) for text that is not JSON,
 // FormatError(kBadBackupFile) for JSON nested deeper than kMaxJsonDepth.
