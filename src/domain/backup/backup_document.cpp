@@ -4,6 +4,7 @@
 #include "core/json_depth.h"
 #include "core/json_reader.h"
 
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -148,10 +149,15 @@ std::unique_ptr<SnapshotDocument> readSnapshotDocumentGenerally(std::string_view
             return true;
         },
         /*allow_exceptions=*/false);
-    if (document->header.is_discarded())
+    Json& header = document->header;
+    if (header.is_discarded())
         return nullptr;
-    const auto member = document->header.is_object() ? document->header.find("items") : document->header.end();
-    if (sawItems && member != document->header.end() && member->is_object()) {
+    // The parser leaves a discarded placeholder for some of the values it was told to drop.
+    if (header.is_object())
+        for (auto it = header.begin(); it != header.end();)
+            it = it->is_discarded() ? header.erase(it) : std::next(it);
+    const auto member = header.is_object() ? header.find("items") : header.end();
+    if (sawItems && member != header.end() && member->is_object()) {
         document->items = std::move(items);
         // The parser leaves a discarded placeholder for every record that is not an object.
         *member = Json::object();

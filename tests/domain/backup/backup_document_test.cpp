@@ -37,6 +37,7 @@ TEST(SnapshotDocument, TheQuickReadingGivesWhatTheGeneralOneGives) {
         {"the shape backups have", kBackup},
         {"white space anywhere", " {\n \"version\" : 1 ,\r\n\t\"items\" : { \"a\" : { \"id\" : \"a\" } } }\n"},
         {"members nobody reads are dropped", R"({"extra":{"deep":[1,{"x":2}]},"format":"korvanta","items":{}})"},
+        {"whatever they hold", R"({"format":"korvanta","note":1,"createdAt":"x","extra":"text","items":{}})"},
         {"a repeated record id keeps the later record in the first place",
          R"({"items":{"a":{"n":1},"b":{"n":2},"a":{"n":3}}})"},
         {"records that are not objects are kept for the checks to refuse", R"({"items":{"a":5,"b":[1],"c":"x"}})"},
@@ -68,8 +69,8 @@ TEST(SnapshotDocument, WhatTheQuickReadingDeclinesIsReadByTheGeneralOne) {
         {"text after the document", kBackup + "x", false},
         {"a document cut short", kBackup.substr(0, kBackup.size() - 2), false},
         {"a trailing comma", R"({"items":{"a":{}},})", false},
-        {"nesting too deep for any reading",
-         R"({"items":{"a":)" + std::string(300, '[') + std::string(300, ']') + "}}", false},
+        {"nesting too deep for any reading", R"({"items":{"a":)" + std::string(300, '[') + std::string(300, ']') + "}}",
+         false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(readSnapshotDocumentQuickly(c.text), nullptr) << c.rule;
