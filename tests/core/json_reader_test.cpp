@@ -1,4 +1,5 @@
 #include "core/json_reader.h"
+#include "support/damaged_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -113,17 +114,7 @@ TEST(JsonReader, DamagedRecordsNeverReadDifferentlyFromTheGeneralParser) {
         }
         ASSERT_EQ(parseJsonText(text).is_discarded(), general.is_discarded()) << text;
     };
-    for (std::size_t at = 0; at < kRecord.size(); ++at) {
-        std::string shorter = kRecord;
-        shorter.erase(at, 1);
-        check(shorter);
-        check(kRecord.substr(0, at));
-        for (const char replacement : replacements) {
-            std::string changed = kRecord;
-            changed[at] = replacement;
-            check(changed);
-        }
-    }
+    test::forEachDamagedText(kRecord, replacements, check);
     // Most single changes inside strings and numbers leave valid JSON, which must stay on the
     // quick path: a reader that declined everything would pass the checks above.
     EXPECT_GT(accepted, kRecord.size());

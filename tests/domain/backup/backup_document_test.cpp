@@ -1,5 +1,6 @@
 // Reading snapshot documents: the quick reading a restore normally takes, held against the general one.
 #include "domain/backup/backup_document.h"
+#include "support/damaged_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -92,16 +93,7 @@ TEST(SnapshotDocument, DamagedDocumentsNeverReadDifferently) {
         ++accepted;
         ASSERT_EQ(described(quick), described(readSnapshotDocumentGenerally(text))) << text;
     };
-    for (std::size_t at = 0; at < kBackup.size(); ++at) {
-        std::string shorter = kBackup;
-        shorter.erase(at, 1);
-        check(shorter);
-        for (const char replacement : replacements) {
-            std::string changed = kBackup;
-            changed[at] = replacement;
-            check(changed);
-        }
-    }
+    test::forEachDamagedText(kBackup, replacements, check);
     // Most changes inside names, strings and numbers leave a valid document, which must stay on the
     // quick path: a reading that declined everything would pass the checks above.
     EXPECT_GT(accepted, kBackup.size());
